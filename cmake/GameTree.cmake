@@ -1,0 +1,38 @@
+# The served tree (build/game) is game/ plus what the asset tools generate.
+# Tools call voq_game_files(<target> <absolute output paths>...) for everything they
+# write under VOQ_GAME_DIR; the launcher embeds the union and depends on each file.
+
+function(voq_game_files target)
+  set_property(GLOBAL APPEND PROPERTY VOQ_GAME_FILES ${ARGN})
+  set_property(GLOBAL APPEND PROPERTY VOQ_GAME_TARGETS ${target})
+endfunction()
+
+# Copies the hand-written files of game/ and the Persian font from npm into the tree.
+function(voq_copy_static_tree)
+  file(GLOB_RECURSE sources RELATIVE ${CMAKE_SOURCE_DIR}/game CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/game/*)
+  set(outputs)
+  foreach(rel ${sources})
+    set(out ${VOQ_GAME_DIR}/${rel})
+    add_custom_command(OUTPUT ${out}
+      COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/game/${rel} ${out}
+      DEPENDS ${CMAKE_SOURCE_DIR}/game/${rel} VERBATIM)
+    list(APPEND outputs ${out})
+  endforeach()
+
+  set(vazir ${CMAKE_SOURCE_DIR}/node_modules/vazirmatn)
+  if(NOT EXISTS ${vazir}/fonts/webfonts/Vazirmatn-Bold.woff2)
+    message(FATAL_ERROR "node_modules/vazirmatn is missing: run scripts/bootstrap first")
+  endif()
+  foreach(pair "fonts/webfonts/Vazirmatn-Bold.woff2|assets/vazirmatn-bold.woff2" "OFL.txt|assets/vazirmatn-OFL.txt")
+    string(REPLACE "|" ";" pair ${pair})
+    list(GET pair 0 from)
+    list(GET pair 1 to)
+    add_custom_command(OUTPUT ${VOQ_GAME_DIR}/${to}
+      COMMAND ${CMAKE_COMMAND} -E copy ${vazir}/${from} ${VOQ_GAME_DIR}/${to}
+      DEPENDS ${vazir}/${from} VERBATIM)
+    list(APPEND outputs ${VOQ_GAME_DIR}/${to})
+  endforeach()
+
+  add_custom_target(game_static ALL DEPENDS ${outputs})
+  voq_game_files(game_static ${outputs})
+endfunction()
