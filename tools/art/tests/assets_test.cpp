@@ -1,0 +1,406 @@
+// Checks the generated art against what the game relies on: every frame name,
+// sheet, scale, size and anchor; masks that cover exactly the green outfit's
+// clothes; the icon set; and byte-identical output from run to run.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "png_io.hpp"
+
+namespace fs = std::filesystem;
+using art::Image;
+using art::RGBA;
+
+namespace {
+
+const std::string kGame = VOQ_TEST_GAME_DIR;
+
+std::string slurp(const std::string &path) {
+  std::ifstream f(path, std::ios::binary);
+  std::stringstream ss;
+  ss << f.rdbuf();
+  return ss.str();
+}
+
+struct FrameRec {
+  std::vector<int> v;
+  int sheet() const { return v[0]; }
+  int x() const { return v[1]; }
+  int y() const { return v[2]; }
+  int w() const { return v[3]; }
+  int h() const { return v[4]; }
+  int scale() const { return v[5]; }
+  int ox() const { return v[6]; }
+  int oy() const { return v[7]; }
+  int dw() const { return w() * scale(); }
+  int dh() const { return h() * scale(); }
+};
+
+std::map<std::string, FrameRec> loadAtlas() {
+  std::string js = slurp(kGame + "/js/atlas.js");
+  std::map<std::string, FrameRec> out;
+  std::regex row("\"(\\w+)\": \\[([-0-9,]+)\\]");
+  for (auto it = std::sregex_iterator(js.begin(), js.end(), row); it != std::sregex_iterator(); ++it) {
+    FrameRec r;
+    std::stringstream ss((*it)[2].str());
+    for (std::string n; std::getline(ss, n, ',');) r.v.push_back(std::stoi(n));
+    out[(*it)[1].str()] = r;
+  }
+  return out;
+}
+
+struct MaskRec {
+  int x, y, w, h;
+  std::string runs;
+};
+
+std::vector<std::pair<std::string, MaskRec>> loadMasks() {
+  std::string js = slurp(kGame + "/js/costume_masks.js");
+  std::vector<std::pair<std::string, MaskRec>> out;
+  std::regex row("\"(\\w+)\": \\[(\\d+),(\\d+),(\\d+),(\\d+),\"([0-9a-z,]*)\"\\]");
+  for (auto it = std::sregex_iterator(js.begin(), js.end(), row); it != std::sregex_iterator(); ++it)
+    out.push_back({(*it)[1].str(),
+                   {std::stoi((*it)[2].str()), std::stoi((*it)[3].str()), std::stoi((*it)[4].str()),
+                    std::stoi((*it)[5].str()), (*it)[6].str()}});
+  return out;
+}
+
+// Decodes class digit + base-36 length runs; empty vector on a malformed text.
+std::vector<uint8_t> decodeRuns(const MaskRec &m) {
+  std::vector<uint8_t> out;
+  if (m.runs.empty()) return std::vector<uint8_t>(size_t(m.w * m.h), 0);
+  std::stringstream ss(m.runs);
+  for (std::string run; std::getline(ss, run, ',');) {
+    if (run.size() < 2 || run[0] < '0' || run[0] > '3') return {};
+    int len = std::stoi(run.substr(1), nullptr, 36);
+    out.insert(out.end(), size_t(len), uint8_t(run[0] - '0'));
+  }
+  return out;
+}
+
+const std::vector<std::string> kOutfits = {"green", "black", "red", "pink", "white"};
+const std::vector<std::string> kPoses = {"idle",   "ready",  "walk0",  "walk1",  "walk2",   "walk3",   "jump0",
+                                         "jump1",  "jump2",  "jump3",  "jump4",  "jump5",   "zap0",    "zap1",
+                                         "burst0", "burst1", "sword0", "sword1", "sword2",  "sword3",  "crouch0",
+                                         "crouch1", "hurt0", "hurt1",  "dead0",  "dead1"};
+const std::vector<std::string> kBed = {
+    "sleep0", "sleep1", "sleep2", "sleep3", "sleep4", "sleep5", "stir0",  "stir1",  "stir2", "stir3", "wake0",
+    "wake1",  "wake2",  "wake3",  "wake4",  "wake5",  "sit0",   "sit1",   "sit2",   "stand0", "stand1", "stand2",
+    "stand3", "stand4", "leap0",  "leap1",  "leap2",  "leap3",  "leap4",  "leap5",  "land0", "land1", "empty"};
+
+std::vector<std::string> characterFrames() {
+  std::vector<std::string> n;
+  for (auto &o : kOutfits)
+    for (auto &p : kPoses) n.push_back("hero_" + o + "_" + p);
+  for (auto &p : kPoses)
+    if (p.rfind("crouch", 0) != 0) n.push_back("shadow_" + p);
+  for (auto o : {"black", "red", "white"}) n.push_back(std::string("hero_") + o + "_blink");
+  return n;
+}
+
+// Step-table colours of the green outfit per garment class.
+const std::map<uint32_t, int> &stepColours() {
+  static const std::map<uint32_t, int> m = {
+      {0x232323, 1}, {0x232222, 1}, {0x274c34, 1}, {0x313131, 1}, {0x313031, 1}, {0x3e775c, 1}, {0x4a8d63, 1},
+      {0x4d9266, 1}, {0x1e1e1e, 2}, {0x202020, 2}, {0x303030, 2}, {0x474747, 3}, {0x6d6d6d, 3}, {0xa8a8a8, 3},
+      {0xa9a9a9, 3}, {0xaaaaaa, 3}, {0xbfbfbf, 3}, {0xbebebe, 3}, {0xcecece, 3}, {0xd3d3d3, 3}, {0xdddddd, 3},
+      {0xe0e0e0, 3}};
+  return m;
+}
+
+class Assets : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    atlas = new std::map<std::string, FrameRec>(loadAtlas());
+    sheets = new std::vector<Image>{art::readPng(kGame + "/assets/atlas0.png"), art::readPng(kGame + "/assets/atlas1.png")};
+  }
+  static void TearDownTestSuite() {
+    delete atlas;
+    delete sheets;
+  }
+  static Image cut(const FrameRec &f) { return (*sheets)[size_t(f.sheet())].crop(f.x(), f.y(), f.w(), f.h()); }
+  static std::map<std::string, FrameRec> *atlas;
+  static std::vector<Image> *sheets;
+};
+std::map<std::string, FrameRec> *Assets::atlas = nullptr;
+std::vector<Image> *Assets::sheets = nullptr;
+
+TEST_F(Assets, SheetsAreTwoRgbaPages) {
+  for (int s = 0; s < 2; ++s) {
+    bool alpha = false;
+    Image im = art::readPng(kGame + "/assets/atlas" + std::to_string(s) + ".png", &alpha);
+    EXPECT_EQ(im.w(), 2048);
+    EXPECT_EQ(im.h(), 2048);
+    EXPECT_TRUE(alpha);
+  }
+}
+
+TEST_F(Assets, EveryFrameOfTheHeroShadowAndBedIsListed) {
+  std::vector<std::string> want = characterFrames();
+  for (auto &b : kBed) want.push_back("bed_" + b);
+  for (auto &n : want) EXPECT_TRUE(atlas->count(n)) << n;
+  // Frames that must not exist: callers fall back to idle, the twin never ducks.
+  for (auto n : {"hero_green_blink", "hero_pink_blink", "shadow_blink", "shadow_crouch0", "shadow_crouch1"})
+    EXPECT_FALSE(atlas->count(n)) << n;
+  EXPECT_EQ(want.size(), 130u + 3u + 24u + 33u);
+}
+
+TEST_F(Assets, FramesLieInsideTheirSheetAndNeverOverlap) {
+  std::vector<std::pair<std::string, FrameRec>> all(atlas->begin(), atlas->end());
+  for (auto &[n, f] : all) {
+    ASSERT_TRUE(f.v.size() == 10 || f.v.size() == 12) << n;
+    EXPECT_TRUE(f.sheet() == 0 || f.sheet() == 1) << n;
+    EXPECT_GE(f.x(), 0) << n;
+    EXPECT_GE(f.y(), 0) << n;
+    EXPECT_LE(f.x() + f.w(), 2048) << n;
+    EXPECT_LE(f.y() + f.h(), 2048) << n;
+    EXPECT_FALSE(cut(f).pixels().empty());
+    int x0, y0, x1, y1;
+    EXPECT_TRUE(cut(f).bounds(x0, y0, x1, y1)) << n << " is empty";
+  }
+  // Packed 2 pixels apart: rectangles grown by one pixel on every side stay disjoint.
+  for (size_t i = 0; i < all.size(); ++i)
+    for (size_t j = i + 1; j < all.size(); ++j) {
+      const FrameRec &a = all[i].second, &b = all[j].second;
+      if (a.sheet() != b.sheet()) continue;
+      bool apart = a.x() + a.w() + 1 <= b.x() - 1 || b.x() + b.w() + 1 <= a.x() - 1 || a.y() + a.h() + 1 <= b.y() - 1 ||
+                   b.y() + b.h() + 1 <= a.y() - 1;
+      EXPECT_TRUE(apart) << all[i].first << " and " << all[j].first;
+    }
+}
+
+TEST_F(Assets, CharacterFramesHaveTheirDrawnSizesAndStandOnTheAnchor) {
+  for (auto &n : characterFrames()) {
+    const FrameRec &f = atlas->at(n);
+    EXPECT_EQ(f.scale(), 5) << n;
+    EXPECT_EQ(f.v.size(), 10u) << n;
+    EXPECT_GE(f.dw(), 160) << n;
+    EXPECT_LE(f.dw(), 375) << n;
+    EXPECT_GE(f.dh(), 120) << n;
+    EXPECT_LE(f.dh(), 230) << n;
+    // Feet on the floor line; the anchor is inside the frame, over the feet.
+    EXPECT_EQ(f.oy() + f.dh(), 0) << n;
+    EXPECT_LE(f.ox(), -50) << n;
+    EXPECT_GE(f.ox() + f.dw(), 50) << n;
+    EXPECT_GT(f.v[9], 0) << n << " feet half width";
+    EXPECT_LE(std::abs(f.v[8]) + f.v[9], f.dw()) << n << " feet within the frame";
+    std::string pose = n.substr(n.rfind('_') + 1);
+    if (pose == "idle" || pose == "blink") {
+      EXPECT_EQ(f.dw(), 160) << n;
+      EXPECT_EQ(f.dh(), 220) << n;
+      EXPECT_EQ(f.ox(), -80) << n;
+      EXPECT_EQ(f.oy(), -220) << n;
+    }
+    if (pose == "sword2" || pose == "sword3") {
+      EXPECT_GE(f.dw(), 371) << n;
+      EXPECT_LE(f.dw(), 375) << n;
+    }
+    if (pose == "dead0" || pose == "dead1") {
+      EXPECT_EQ(f.dw(), 210) << n;
+      EXPECT_EQ(f.dh(), 120) << n;
+    }
+  }
+}
+
+TEST_F(Assets, NoStrayPixels) {
+  // Every painted pixel touches another one: no specks left by the drawing.
+  std::vector<std::string> names = characterFrames();
+  for (auto &b : kBed) names.push_back("bed_" + b);
+  for (auto &n : names) {
+    Image im = cut(atlas->at(n));
+    for (int y = 0; y < im.h(); ++y)
+      for (int x = 0; x < im.w(); ++x)
+        if (im.at(x, y).a && !im.at(x - 1, y).a && !im.at(x + 1, y).a && !im.at(x, y - 1).a && !im.at(x, y + 1).a)
+          ADD_FAILURE() << n << " stray pixel at " << x << "," << y;
+  }
+}
+
+TEST_F(Assets, OutfitsShareTheBodyAndDifferInTheClothes) {
+  // Same pose, same silhouette in every outfit; the colours differ.
+  for (auto &p : kPoses) {
+    const FrameRec &g = atlas->at("hero_green_" + p);
+    Image gi = cut(g);
+    for (auto &o : kOutfits) {
+      const FrameRec &f = atlas->at("hero_" + o + "_" + p);
+      ASSERT_EQ(f.w(), g.w()) << o << p;
+      ASSERT_EQ(f.h(), g.h()) << o << p;
+      Image fi = cut(f);
+      int differ = 0;
+      for (int y = 0; y < fi.h(); ++y)
+        for (int x = 0; x < fi.w(); ++x) {
+          EXPECT_EQ(fi.at(x, y).a > 0, gi.at(x, y).a > 0) << o << "_" << p << " at " << x << "," << y;
+          differ += !(fi.at(x, y) == gi.at(x, y));
+        }
+      if (o != "green") EXPECT_GT(differ, 60) << o << "_" << p;
+    }
+  }
+}
+
+TEST_F(Assets, ShadowTwinIsDarkWithRedEyes) {
+  for (auto &p : kPoses) {
+    if (p.rfind("crouch", 0) == 0) continue;
+    Image im = cut(atlas->at("shadow_" + p));
+    long lum = 0, n = 0;
+    int red = 0;
+    for (auto c : im.pixels()) {
+      if (!c.a) continue;
+      lum += (299 * c.r + 587 * c.g + 114 * c.b) / 1000, ++n;
+      if (c.r > 200 && c.g < 80 && c.b < 90) ++red;
+    }
+    // The sword frames carry a red blade and trail; the body stays dark.
+    EXPECT_LT(lum / n, p.rfind("sword", 0) == 0 || p.rfind("zap", 0) == 0 || p.rfind("burst", 0) == 0 ? 90 : 40) << p;
+    if (p != "dead1") EXPECT_GE(red, 2) << p << " has no red eyes";
+  }
+}
+
+TEST_F(Assets, BedSceneIsPlacedInTheWorldAndLandsWherePlayStarts) {
+  for (auto &b : kBed) {
+    const FrameRec &f = atlas->at("bed_" + b);
+    EXPECT_EQ(f.scale(), 5) << b;
+    EXPECT_GE(f.dw(), 277) << b;
+    EXPECT_LE(f.dw(), 376) << b;
+    EXPECT_GE(f.dh(), 168) << b;
+    EXPECT_LE(f.dh(), 330) << b;
+    // Inside the hospital's first screen, on or above the floor band's bottom.
+    EXPECT_GE(f.ox(), 0) << b;
+    EXPECT_LE(f.ox() + f.dw(), 960) << b;
+    EXPECT_GE(f.oy(), 54) << b;
+    EXPECT_LE(f.oy() + f.dh(), 469) << b;
+  }
+  // The last intro frame shows the hero exactly as the idle frame drawn at (437, 443).
+  const FrameRec &idle = atlas->at("hero_green_idle"), &land = atlas->at("bed_land1");
+  Image hi = cut(idle), li = cut(land);
+  int checked = 0;
+  for (int y = 0; y < hi.h(); ++y)
+    for (int x = 0; x < hi.w(); ++x) {
+      if (!hi.at(x, y).a) continue;
+      int wx = 437 + idle.ox() + x * 5, wy = 443 + idle.oy() + y * 5;
+      int lx = (wx - land.ox()) / 5, ly = (wy - land.oy()) / 5;
+      ASSERT_EQ((wx - land.ox()) % 5, 0);
+      ASSERT_EQ((wy - land.oy()) % 5, 0);
+      EXPECT_TRUE(li.at(lx, ly) == hi.at(x, y)) << x << "," << y;
+      ++checked;
+    }
+  EXPECT_GT(checked, 300);
+}
+
+TEST_F(Assets, MasksCoverExactlyTheGreenClothes) {
+  auto masks = loadMasks();
+  ASSERT_EQ(masks.size(), 58u);
+  std::set<std::string> names;
+  for (auto &[n, m] : masks) names.insert(n);
+  for (auto &p : kPoses) EXPECT_TRUE(names.count("hero_green_" + p)) << p;
+  for (auto &b : kBed)
+    if (b != "empty") EXPECT_TRUE(names.count("bed_" + b)) << b;
+
+  const auto &steps = stepColours();
+  int seen[4] = {0, 0, 0, 0};
+  for (auto &[n, m] : masks) {
+    const FrameRec &f = atlas->at(n);
+    std::vector<uint8_t> cls = decodeRuns(m);
+    ASSERT_EQ(cls.size(), size_t(m.w * m.h)) << n << " runs do not fill the rectangle";
+    ASSERT_LE(m.x + m.w, f.w()) << n;
+    ASSERT_LE(m.y + m.h, f.h()) << n;
+    Image im = cut(f);
+    for (int y = 0; y < im.h(); ++y)
+      for (int x = 0; x < im.w(); ++x) {
+        bool inRect = x >= m.x && y >= m.y && x < m.x + m.w && y < m.y + m.h;
+        int k = inRect ? cls[size_t((y - m.y) * m.w + (x - m.x))] : 0;
+        RGBA c = im.at(x, y);
+        auto it = c.a ? steps.find(c.rgb()) : steps.end();
+        int want = it == steps.end() ? 0 : it->second;
+        // A garment pixel has a step colour of that garment, and every step colour is masked.
+        EXPECT_EQ(k, want) << n << " at " << x << "," << y << " colour " << std::hex << c.rgb();
+        if (k && c.a != 255) ADD_FAILURE() << n << " translucent clothes";
+        ++seen[k];
+      }
+  }
+  EXPECT_GT(seen[1], 1000);
+  EXPECT_GT(seen[2], 1000);
+  EXPECT_GT(seen[3], 300);
+}
+
+TEST(Masks, RunsDecodeByTheBase36Rule) {
+  // 2 keep, 4 shirt, then 45 keep and 20 shoes written in base 36.
+  MaskRec m{0, 0, 71, 1, "02,14,019,3k"};
+  auto cls = decodeRuns(m);
+  ASSERT_EQ(cls.size(), 71u);
+  EXPECT_EQ(cls[1], 0);
+  EXPECT_EQ(cls[2], 1);
+  EXPECT_EQ(cls[5], 1);
+  EXPECT_EQ(cls[6], 0);
+  EXPECT_EQ(cls[50], 0);
+  EXPECT_EQ(cls[51], 3);
+  EXPECT_EQ(cls[70], 3);
+  EXPECT_TRUE(decodeRuns({0, 0, 1, 1, "4z"}).empty());
+}
+
+TEST(Icons, SizesFormatsAndWindowsGroup) {
+  struct Want {
+    const char *path;
+    int size;
+    bool alpha;
+  };
+  for (Want w : {Want{"icon.png", 192, true}, Want{"icons/apple-touch-icon.png", 180, false},
+                 Want{"icons/icon-192.png", 192, false}, Want{"icons/icon-512.png", 512, false}}) {
+    bool alpha = true;
+    Image im = art::readPng(kGame + "/" + w.path, &alpha);
+    EXPECT_EQ(im.w(), w.size) << w.path;
+    EXPECT_EQ(im.h(), w.size) << w.path;
+    EXPECT_EQ(alpha, w.alpha) << w.path;
+  }
+  std::string ico = slurp(VOQ_TEST_ICO);
+  ASSERT_GE(ico.size(), 6u + 5 * 16);
+  auto u16 = [&](size_t o) { return unsigned(uint8_t(ico[o])) | unsigned(uint8_t(ico[o + 1])) << 8; };
+  auto u32 = [&](size_t o) { return u16(o) | u16(o + 2) << 16; };
+  EXPECT_EQ(u16(2), 1u);
+  ASSERT_EQ(u16(4), 5u);
+  const unsigned sizes[] = {256, 64, 48, 32, 16};
+  for (size_t i = 0; i < 5; ++i) {
+    size_t e = 6 + 16 * i;
+    unsigned w = uint8_t(ico[e]) ? uint8_t(ico[e]) : 256;
+    EXPECT_EQ(w, sizes[i]);
+    EXPECT_EQ(u16(e + 6), 32u) << "bits per pixel of " << w;
+    unsigned len = u32(e + 8), off = u32(e + 12);
+    ASSERT_LE(size_t(off) + len, ico.size());
+    if (w == 256) {
+      EXPECT_EQ(ico.substr(off + 1, 3), "PNG");
+    } else {
+      EXPECT_EQ(u32(off), 40u);
+      EXPECT_EQ(u32(off + 4), w);
+      EXPECT_EQ(u32(off + 8), 2 * w);
+      EXPECT_EQ(u16(off + 14), 32u);
+    }
+  }
+}
+
+TEST(Determinism, TwoRunsWriteTheSameBytes) {
+  fs::path tmp = fs::temp_directory_path() / ("voq_art_test_" + std::to_string(::getpid()));
+  fs::remove_all(tmp);
+  for (const char *run : {"a", "b"}) {
+    std::string dir = (tmp / run).string();
+    std::string cmd = std::string("\"") + VOQ_TEST_ATLAS_TOOL + "\" \"" + dir + "\" && \"" + VOQ_TEST_ICON_TOOL +
+                      "\" \"" + dir + "\" \"" + dir + "/voq.ico\"";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+  }
+  for (auto f : {"assets/atlas0.png", "assets/atlas1.png", "js/atlas.js", "js/costume_masks.js", "icon.png",
+                 "icons/apple-touch-icon.png", "icons/icon-192.png", "icons/icon-512.png", "voq.ico"}) {
+    std::string a = slurp((tmp / "a" / f).string()), b = slurp((tmp / "b" / f).string());
+    EXPECT_FALSE(a.empty()) << f;
+    EXPECT_TRUE(a == b) << f << " differs between runs";
+    if (std::string(f) != "voq.ico") EXPECT_TRUE(a == slurp(kGame + "/" + f)) << f << " differs from the build's";
+  }
+  fs::remove_all(tmp);
+}
+
+}  // namespace
