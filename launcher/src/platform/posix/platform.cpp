@@ -1,0 +1,87 @@
+// Linux layer: standard error for messages, browsers from PATH, xdg-open for links.
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+#include "../../platform.hpp"
+
+extern char** environ;
+
+namespace voq {
+
+static std::string env(const char* name) {
+  const char* v = std::getenv(name);
+  return v ? v : "";
+}
+
+void platformInit() { signal(SIGPIPE, SIG_IGN); }
+
+void messageBox(const std::string& title, const std::string& text) {
+  std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
+  std::fflush(stderr);
+}
+
+// Starts a program with separate arguments; 0 and the pid, or the errno of the start.
+static int start(const std::string& program, const std::vector<std::string>& args, bool search, pid_t* pid) {
+  std::vector<char*> argv;
+  argv.push_back(const_cast<char*>(program.c_str()));
+  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  return search ? posix_spawnp(pid, program.c_str(), nullptr, nullptr, argv.data(), environ)
+                : posix_spawn(pid, program.c_str(), nullptr, nullptr, argv.data(), environ);
+}
+
+std::string openURL(const std::string& address) {
+  pid_t pid = 0;
+  if (int err = start("xdg-open", {address}, true, &pid)) return std::strerror(err);
+  std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();  // reap it, never wait for it
+  return {};
+}
+
+void launchWindow(const std::string& address) {
+  // For players without one of the browsers below: the address to open by hand.
+  std::fprintf(stderr, "%s: the game is at %s\n", kTitle, address.c_str());
+  std::fflush(stderr);
+
+  const std::string profile = posixProfileFolder(env);
+  std::error_code ec;
+  std::filesystem::create_directories(profile, ec);
+
+  for (const auto& candidate : posixCandidates(env("PATH"))) {
+    if (!exists(candidate) || access(candidate.c_str(), X_OK) != 0) continue;
+    pid_t pid = 0;
+    if (start(candidate, windowSwitches(address, profile), false, &pid) != 0) continue;
+    windowOpen.exchange(1);
+    std::thread([pid] {
+      while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+      }
+      windowOpen.exchange(0);
+    }).detach();
+    return;
+  }
+  openURL(address);
+}
+
+void endProcess() { std::_Exit(0); }
+
+void prepareListener(tcp::acceptor& acceptor, boost::system::error_code& ec) {
+  // Lets a new launcher take the port while old connections linger; never SO_REUSEPORT.
+  acceptor.set_option(tcp::acceptor::reuse_address(true), ec);
+}
+
+void keepFromChildren(tcp::socket::native_handle_type handle) {
+  int flags = fcntl(handle, F_GETFD);
+  if (flags >= 0) fcntl(handle, F_SETFD, flags | FD_CLOEXEC);
+}
+
+}  // namespace voq
