@@ -1,0 +1,192 @@
+'use strict';
+/*
+ * Browser harness: the real Linux launcher serves the built game, Debian's Chromium (driven by
+ * playwright-core) plays it.
+ *
+ *   const { startGame } = require('./harness');
+ *   const game = await startGame();           // launcher up, its page address known, Chromium started
+ *   const page = await game.open();           // a fresh page on the game (own browser context)
+ *   await game.waitMode(page, 'title');
+ *   await game.press(page, 'KeyZ');           // physical key code, held across a step
+ *   await game.get(page, 'G.mode');           // any expression in the page
+ *   await game.shot(page, 'title');           // screenshot to $VOQ_SHOTS (default <repo>/build-shots)/title.png
+ *   await game.close();                       // browser, launcher and fake browser ended, temp files gone
+ *
+ * How it runs: the launcher (env VOQ_BUILD_DIR, default <repo>/build; binary bin/VOQTheGame) starts
+ * with a fake browser first on PATH (named like the first browser the launcher looks for). The
+ * fake writes its arguments to a file and stays alive for a while (`browserLife` seconds, default
+ * 30); after that the launcher lives on the heartbeat: a quiet page of the harness sends it the
+ * whole time (`keepAlive: false` leaves it to the game pages). The
+ * page address is the fake's `--app=` argument. By default launcher and Chromium share a private
+ * network namespace (`unshare -n`, Chromium entered with `nsenter`), so tests never meet port
+ * 47321 of a running game or another test; with `isolate: false` (or without unshare) they use
+ * the machine's loopback, where a launcher of the same build already on 47321 is handed over to.
+ *
+ * startGame(options): isolate (default true where possible), browserLife, keepAlive, env (extra launcher env),
+ *   headless flags are fixed (see DESIGN.md). Returns the game object:
+ *   url                      page address given to the browser window
+ *   launcher                 the launcher's child process; browserArgs: the fake's arguments
+ *   browser                  the playwright Browser
+ *   open({ viewport, storage, init, hasTouch, waitTitle })   new context + page on url;
+ *                            storage: {key: text} put in local storage before any script;
+ *                            init: a function or source run before the page's scripts;
+ *                            waitTitle: wait for mode "title" (default false)
+ *   waitMode(page, mode, ms) wait until G.mode is mode
+ *   press(page, code, holdMs = 50) / down(page, code) / up(page, code)
+ *   get(page, expr)          value of an expression (JSON-able)
+ *   shot(page, name)         PNG screenshot, returns its path
+ *   messages(page)           console messages [{type, text}] and page errors {type: 'pageerror'}
+ *   close()
+ */
+const { spawn, spawnSync } = require('child_process');
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+
+const REPO = path.resolve(__dirname, '..', '..');
+const BUILD = process.env.VOQ_BUILD_DIR ? path.resolve(process.env.VOQ_BUILD_DIR) : path.join(REPO, 'build');
+const LAUNCHER = path.join(BUILD, 'bin', 'VOQTheGame');
+const CHROMIUM = '/usr/bin/chromium';
+const FAKE_NAME = 'microsoft-edge';
+const HEADLESS = ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+  '--disable-background-networking', '--disable-component-update', '--disable-sync'];
+
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+function canIsolate() {
+  const r = spawnSync('unshare', ['-n', 'sh', '-c', 'ip link set lo up'], { stdio: 'ignore' });
+  return r.status === 0;
+}
+
+function available() {
+  if (!fs.existsSync(LAUNCHER)) return `no launcher at ${LAUNCHER}`;
+  if (!fs.existsSync(CHROMIUM)) return 'no /usr/bin/chromium';
+  try { require.resolve('playwright-core'); } catch (e) { return 'playwright-core not installed'; }
+  return '';
+}
+
+async function waitFor(fn, ms, what) {
+  const end = Date.now() + ms;
+  for (;;) {
+    const v = await fn();
+    if (v) return v;
+    if (Date.now() > end) throw new Error('timed out waiting for ' + what);
+    await sleep(50);
+  }
+}
+
+async function startGame(opts = {}) {
+  const why = available();
+  if (why) throw new Error(why);
+  const { chromium } = require('playwright-core');
+  const tmp = fs.mkdtempSync(path.join(os.tmpdir(), 'voq-browser-'));
+  const bin = path.join(tmp, 'bin');
+  fs.mkdirSync(bin);
+  for (const d of ['data', 'home', 'profile']) fs.mkdirSync(path.join(tmp, d));
+  const argsFile = path.join(tmp, 'browser-args'), pidFile = path.join(tmp, 'browser-pid');
+  const life = opts.browserLife === undefined ? 30 : opts.browserLife;
+  fs.writeFileSync(path.join(bin, FAKE_NAME),
+    `#!/bin/sh\necho $$ > '${pidFile}'\nprintf '%s\\n' "$@" > '${argsFile}.part'\nmv '${argsFile}.part' '${argsFile}'\nexec sleep ${life}\n`, { mode: 0o755 });
+
+  const isolate = opts.isolate !== false && canIsolate();
+  const env = { ...process.env, PATH: bin + ':' + process.env.PATH, XDG_DATA_HOME: path.join(tmp, 'data'), HOME: path.join(tmp, 'home'), ...(opts.env || {}) };
+  const launcher = isolate
+    ? spawn('unshare', ['-n', '--', 'sh', '-c', 'ip link set lo up && exec "$0"', LAUNCHER], { env, stdio: ['ignore', 'ignore', 'pipe'] })
+    : spawn(LAUNCHER, [], { env, stdio: ['ignore', 'ignore', 'pipe'] });
+  let launcherErr = '';
+  launcher.stderr.on('data', (d) => { launcherErr += d; });
+  let launcherExited = false;
+  launcher.on('exit', () => { launcherExited = true; });
+
+  const game = { tmp, launcher, isolate, pages: new Map() };
+  const cleanup = [];
+  game.close = async () => {
+    for (const fn of cleanup.reverse()) { try { await fn(); } catch (e) { /* already gone */ } }
+    fs.rmSync(tmp, { recursive: true, force: true });
+  };
+  cleanup.push(() => {
+    if (fs.existsSync(pidFile)) { try { process.kill(Number(fs.readFileSync(pidFile, 'utf8')), 'SIGTERM'); } catch (e) { /* ended */ } }
+  });
+  cleanup.push(async () => {
+    if (!launcherExited) {
+      launcher.kill('SIGTERM');
+      await Promise.race([new Promise((r) => launcher.once('exit', r)), sleep(2000)]);
+      if (!launcherExited) launcher.kill('SIGKILL');
+    }
+  });
+
+  try {
+    await waitFor(() => fs.existsSync(argsFile) || (launcherExited && !isolate && 'handed'), 10000, 'the launcher to open its window');
+    game.browserArgs = fs.existsSync(argsFile) ? fs.readFileSync(argsFile, 'utf8').split('\n').filter(Boolean) : [];
+    const app = game.browserArgs.find((a) => a.startsWith('--app='));
+    if (!app) throw new Error('the launcher opened no app window: ' + JSON.stringify(game.browserArgs) + ' ' + launcherErr);
+    game.url = app.slice('--app='.length);
+
+    let exe = CHROMIUM;
+    if (isolate) {
+      exe = path.join(bin, 'chromium-in-ns');
+      fs.writeFileSync(exe, `#!/bin/sh\nexec nsenter --net=/proc/${launcher.pid}/ns/net ${CHROMIUM} "$@"\n`, { mode: 0o755 });
+    }
+    game.browser = await chromium.launch({ executablePath: exe, args: HEADLESS, headless: true });
+    cleanup.push(() => game.browser.close());
+    if (opts.keepAlive !== false) {
+      // a quiet page that sends the heartbeat, so the launcher outlives gaps between game pages
+      const keeper = await (await game.browser.newContext()).newPage();
+      await keeper.goto(game.url + 'manifest.webmanifest');
+      await keeper.evaluate(() => {
+        const ping = () => fetch('/__ping', { cache: 'no-store' }).catch(() => {});
+        ping();
+        setInterval(ping, 2000);
+      });
+    }
+  } catch (e) {
+    await game.close();
+    throw e;
+  }
+
+  game.open = async (o = {}) => {
+    const context = await game.browser.newContext({ viewport: o.viewport || { width: 1280, height: 720 }, hasTouch: !!o.hasTouch, isMobile: !!o.isMobile });
+    if (o.storage) {
+      await context.addInitScript((items) => {
+        if (sessionStorage.getItem('__voq_seeded')) return;
+        for (const [k, v] of Object.entries(items)) localStorage.setItem(k, v);
+        sessionStorage.setItem('__voq_seeded', '1');
+      }, o.storage);
+    }
+    if (o.init) await context.addInitScript(o.init);
+    const page = await context.newPage();
+    const msgs = [];
+    page.on('console', (m) => msgs.push({ type: m.type(), text: m.text() }));
+    page.on('pageerror', (e) => msgs.push({ type: 'pageerror', text: String(e && e.message) }));
+    game.pages.set(page, msgs);
+    await page.goto(game.url, { waitUntil: 'commit' });
+    if (o.waitTitle) await game.waitMode(page, 'title');
+    return page;
+  };
+  game.messages = (page) => game.pages.get(page) || [];
+  game.waitMode = async (page, mode, ms = 30000) => {
+    await page.waitForFunction((m) => window.G && window.G.mode === m, mode, { timeout: ms, polling: 20 });
+  };
+  game.get = (page, expr) => page.evaluate((e) => {
+    // eslint-disable-next-line no-eval
+    const v = (0, eval)(e);
+    return v === undefined ? undefined : JSON.parse(JSON.stringify(v));
+  }, expr);
+  game.down = (page, code) => page.keyboard.down(code);
+  game.up = (page, code) => page.keyboard.up(code);
+  game.press = async (page, code, holdMs = 50) => {
+    await page.keyboard.down(code);
+    await sleep(holdMs);
+    await page.keyboard.up(code);
+  };
+  game.shot = async (page, name) => {
+    const dir = process.env.VOQ_SHOTS || path.join(REPO, 'build-shots');
+    fs.mkdirSync(dir, { recursive: true });
+    const file = path.join(dir, name + '.png');
+    await page.screenshot({ path: file });
+    return file;
+  };
+  return game;
+}
+
+module.exports = { startGame, available, REPO, BUILD, LAUNCHER, HEADLESS };
