@@ -1,0 +1,162 @@
+'use strict';
+// The fight HUD and the vignette, drawn into the recording canvas.
+const test = require('node:test');
+const assert = require('node:assert/strict');
+const { fight } = require('./fight-kit');
+
+// Draw one frame of the fight; returns the texts written and the canvas calls.
+function frame(f) {
+  const texts = [];
+  const real = f.win.PFont.draw;
+  f.win.PFont.draw = (ctx, text, x, y, scale, col, align, shadow) => {
+    texts.push({ text: String(text), x, y, scale, col, align: align || 'left', shadow });
+    return real(ctx, text, x, y, scale, col, align, shadow);
+  };
+  const calls = f.page.ctx.calls;
+  calls.length = 0;
+  f.dbg.render();
+  f.win.PFont.draw = real;
+  return { texts, calls: calls.slice(), text: (s) => texts.find((t) => t.text === s) };
+}
+const rects = (fr, fill) => fr.calls.filter((c) => c.op === 'fillRect' && c.fill === fill).map((c) => c.args);
+
+test('the top bar: name, credits, lives, health, SP, blades, score, stage', async () => {
+  const f = await fight();
+  const p = f.stage(1, { x: 500, y: 440 });
+  f.G.score = 1234;
+  f.G.credits = 0;
+  f.G.lives = 3;
+  p.hp = 50;
+  p.sp = 40;
+  p.blades = 3;
+  p.bladeT = 75;
+  const fr = frame(f);
+  assert.deepEqual(fr.text('KESTRUN'), { text: 'KESTRUN', x: 68, y: 6, scale: 2, col: '#fff', align: 'left', shadow: '#000' });
+  assert.deepEqual([fr.text('CREDIT 0').x, fr.text('CREDIT 0').y, fr.text('CREDIT 0').col], [164, 11, '#e8414f']);
+  assert.deepEqual([fr.text('x3').x, fr.text('x3').col], [285, '#ffe070']);
+  assert.deepEqual([fr.text('0001234').x, fr.text('0001234').scale, fr.text('0001234').align], [480, 3, 'center']);
+  assert.ok(fr.text('STAGE 2 - GRAVEYARD'));
+  assert.equal(fr.text('SP').col, '#6d5a92');
+  assert.deepEqual(rects(fr, '#ffd23a'), [[68, 24, 126, 12]]);
+  assert.deepEqual(rects(fr, '#9a62e0'), [[68, 44, 101, 5]]);
+  assert.deepEqual(rects(fr, '#7b43b6'), [[348, 51, 30, 2]]);
+  const blades = fr.calls.filter((c) => c.op === 'drawImage' && c.args[0] === f.GAME.bladeImage);
+  assert.deepEqual(blades.map((c) => c.alpha), [1, 1, 1, 0.22, 0.22]);
+});
+
+test('a full SP bar flickers every 8 steps; the label lights up', async () => {
+  const f = await fight();
+  f.stage(1, { x: 500, y: 440 });
+  f.G.t = 8;
+  let fr = frame(f);
+  assert.equal(rects(fr, '#e2c8ff').length, 1);
+  assert.equal(fr.text('SP').col, '#e2c8ff');
+  f.G.t = 16;
+  fr = frame(f);
+  assert.equal(rects(fr, '#e2c8ff').length, 0);
+});
+
+test('the last-hit enemy\'s bar hides only when that enemy is the boss', async () => {
+  const f = await fight();
+  f.stage(1, { x: 500, y: 440 });
+  const boss = f.enemy('ghabrkan', 800, 440);
+  const grunt = f.enemy('zA', 700, 440);
+  f.WD.boss = boss;
+  f.WD.lastEnemy = boss;
+  f.WD.lastEnemyT = 100;
+  let fr = frame(f);
+  assert.equal(fr.text('GRAVEDIGGER').y, 488, 'only the bottom bar names the boss');
+  assert.equal(fr.texts.filter((t) => t.text === 'GRAVEDIGGER').length, 1);
+  f.WD.lastEnemy = grunt;
+  grunt.hp = grunt.maxHp / 2;
+  fr = frame(f);
+  assert.deepEqual([fr.text('GHOUL').x, fr.text('GHOUL').y, fr.text('GHOUL').align], [948, 6, 'right']);
+  const red = rects(fr, '#e8414f');
+  assert.ok(red.some((r) => r[0] === 948 - 252 && r[1] === 26 && r[2] === 126 && r[3] === 14));
+  assert.ok(red.some((r) => r[0] === 180 && r[1] === 512 && r[2] === 600 && r[3] === 16));
+  f.WD.lastEnemyT = 0;
+  assert.equal(frame(f).text('GHOUL'), undefined);
+});
+
+test('"GO >>" blinks 16 steps on, 16 off, and hides under a boss bar', async () => {
+  const f = await fight();
+  f.stage(1, { x: 500, y: 440 });
+  const go = () => frame(f).text('GO >>');
+  f.WD.goT = 15;
+  assert.deepEqual([go().x, go().y, go().scale, go().align], [936, 240, 5, 'right']);
+  f.WD.goT = 16;
+  assert.equal(go(), undefined);
+  f.WD.goT = 40;
+  f.WD.boss = f.enemy('kalehpook', 900, 440);
+  assert.equal(go(), undefined);
+  f.WD.boss.dead = true;
+  assert.ok(go());
+});
+
+test('WARNING and STAGE CLEAR', async () => {
+  const f = await fight();
+  f.stage(1, { x: 500, y: 440 });
+  f.WD.msg = { text: 'WARNING', t: 7 };
+  let fr = frame(f);
+  assert.deepEqual(fr.texts.filter((t) => t.text === 'WARNING').map((t) => t.col), ['#200004', '#ff2a3a']);
+  f.WD.msg.t = 8;
+  assert.equal(frame(f).text('WARNING'), undefined);
+  for (const [c, shown] of [[20, false], [21, true], [169, true], [170, false]]) {
+    f.WD.clearT = c;
+    assert.equal(!!frame(f).text('STAGE CLEAR'), shown, `clearT ${c}`);
+  }
+});
+
+test('the low-health pulse: none at 30% or at 0, strongest near 0, never in the pause screen', async () => {
+  const f = await fight();
+  const p = f.stage(1, { x: 500, y: 440 });
+  const pulse = (hp, t, mode = 'play') => {
+    p.hp = hp;
+    f.G.t = t;
+    f.G.mode = mode;
+    const fr = frame(f);
+    const add = fr.calls.find((c) => c.op === 'fillRect' && c.fill === '#600008');
+    return add ? { a: add.alpha * 2, comp: add.comp } : null;
+  };
+  assert.equal(pulse(30, 10), null);
+  assert.equal(pulse(0, 10), null);
+  assert.equal(pulse(10, 10, 'paused'), null);
+  // sin(G.t x 0.16) peaks near t = 9.8
+  const peak = pulse(1, 10);
+  assert.equal(peak.comp, 'lighter');
+  const beat = Math.pow(Math.sin(1.6), 6);
+  assert.ok(Math.abs(peak.a - (0.25 + 0.35 * beat) * (1 - (1 / 30) * 0.5)) < 1e-9);
+  const low = pulse(29.9, 0);
+  assert.ok(Math.abs(low.a - 0.25 * (1 - (29.9 / 30) * 0.5)) < 1e-9);
+  assert.ok(low.a > 0.125 && peak.a < 0.6);
+});
+
+test('the life head takes the outfit\'s collar colour', async () => {
+  for (const [si, col] of [[0, '#3f9a55'], [2, '#c42a34'], [4, '#e8e8f2']]) {
+    const f = await fight();
+    f.stage(si, { x: 500, y: 440 });
+    const fr = frame(f);
+    const collar = rects(fr, col).filter((r) => r[1] === 3 + 1 + 7 * 2);
+    assert.deepEqual(collar.map((r) => r[0]), [263 + 6, 263 + 8], `stage ${si}`);
+  }
+});
+
+test('the title backdrop glides per drawn frame and turns at its ends; logo in three layers', async () => {
+  const cams = [];
+  const ANIM = { init() {}, update() {}, draw(id, cam, o) { if (!o.front) cams.push([id, cam]); } };
+  const f = await fight({ page: { globals: { ANIM } } });
+  f.G.mode = 'title';
+  const fr = frame(f);
+  const voq = fr.texts.filter((t) => t.text === 'VOQ');
+  assert.deepEqual(voq.map((t) => [t.x, t.col, t.scale, t.shadow]), [[490, '#2a1550', 16, null], [485, '#7b43b6', 16, null], [480, '#f2eefc', 16, null]]);
+  assert.equal(fr.text('THE GAME').y, voq[2].y + 128);
+  assert.equal(rects(fr, 'rgba(0,0,0,0.45)').length, 1);
+  cams.length = 0;
+  for (let i = 0; i < 4000; i++) f.dbg.render();
+  const xs = cams.map((c) => c[1]);
+  assert.ok(cams.every((c) => c[0] === 'hospital'));
+  assert.ok(Math.abs(xs[1] - xs[0] - 0.35) < 1e-9, 'steps of 0.35 px');
+  const top = Math.max(...xs);
+  assert.ok(top > 1240 && top < 1241, 'turns just past 1240');
+  assert.ok(xs[xs.length - 1] < top, 'and glides back');
+});
