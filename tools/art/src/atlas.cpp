@@ -214,6 +214,41 @@ void writeScenes(const FrameSet &fs, const std::string &dir) {
   if (const Frame *s = find(fs, "shadow_idle")) drawAt(im, *s, 900, 448, true, 218);
   writePng(dir + "/scene.png", im, false);
 
+  // The enemies at game size beside the hero, one row per place's look.
+  {
+    Image en(1500, 760);
+    for (int y = 0; y < en.h(); ++y)
+      for (int x = 0; x < en.w(); ++x) en.set(x, y, (y % 250) > 220 ? hex(0x2a3646) : mix(hex(0x0c1220), hex(0x1e2a3c), (y % 250) * 256 / 250));
+    const char *rows[3][10] = {
+        {"hero_green_idle", "zA_walk0", "zB_walk1", "zC_walk2", "zD_walk0", "shade_idle", "sold_idle", "sold_swat_walk0", "sold_elite_shoot", "clown_f"},
+        {"hero_red_idle", "zA_burnt_walk0", "zB_burnt_walk1", "zC_burnt_walk2", "zD_burnt_walk0", "shade_fire_hurt1", "zA_grave_walk1", "zC_grave_walk0", "zB_grave_walk2", "clown_b"},
+        {"hero_pink_idle", "zA_clown_walk0", "zB_clown_walk1", "zC_clown_walk2", "zD_clown_walk0", "shade_fun_idle", "shade_die0", "shade_die1", "zD_grave_walk2", "orb_fun"}};
+    for (int r = 0; r < 3; ++r) {
+      int x = 90;
+      for (const char *n : rows[r]) {
+        const Frame *f = find(fs, n);
+        if (f) {
+          bool big = std::string(n).rfind("clown", 0) == 0 || std::string(n).rfind("orb", 0) == 0;
+          drawAt(en, *f, big ? x + 100 : x, big ? 250 * r + 110 : 250 * r + 226, f->name.rfind("shade", 0) == 0);
+        }
+        x += 130;
+      }
+    }
+    writePng(dir + "/enemies_scene.png", en, false);
+  }
+
+  // The world-placed boss pieces where the stages put them: the statue with its
+  // eyes (hell, camera 1190) and the painted head with its balloons (funland, camera 1920).
+  {
+    Image bs(1980, 540, hex(0x1a1020));
+    const Frame *d = find(fs, "demon"), *e = find(fs, "demon_eyes"), *o = find(fs, "clown_old"), *b = find(fs, "clown_bal");
+    if (d) drawAt(bs, *d, -1190, 0, false);
+    if (e) drawAt(bs, *e, -1190, 0, false);
+    if (o) drawAt(bs, *o, 960 + 2752 - 1920, 216, false);
+    if (b) drawAt(bs, *b, 960 - 1920, 0, false);
+    writePng(dir + "/bosses_scene.png", bs, false);
+  }
+
   std::vector<const Frame *> green;
   for (const Frame &f : fs)
     if (f.name.rfind("hero_green_", 0) == 0) green.push_back(&f);
@@ -240,6 +275,8 @@ void writeContactSheets(const FrameSet &frames, const std::string &dir) {
   for (const Frame &f : frames) {
     std::string g = groupOf(f.name);
     if (g.rfind("hero_", 0) != 0 && g != "shadow" && g.rfind("bed", 0) != 0) g = g.substr(0, g.find('_'));
+    // Numbered families (lhand0..26, duck0..2) share one sheet.
+    while (g.size() > 1 && g.back() >= '0' && g.back() <= '9') g.pop_back();
     if (g.rfind("bed", 0) == 0) g = "bed";
     if (!groups.count(g)) order.push_back(g);
     groups[g].push_back(&f);

@@ -1,12 +1,16 @@
 // Draws every frame family, packs the two sprite sheets and writes the frame
 // table and the costume masks next to them.
-//   voq_art_atlas <served tree folder> [review folder]
+//   voq_art_atlas <served tree folder> [review folder or -] [statue.png or -] [stages.js]
+// The statue picture comes from the backdrop painter, so the sprite and the
+// hell backdrop show the same pixels; without it, a stand-in is built from the
+// statue's cells in stages.js.
 #include <cstdio>
 #include <string>
 
 #include "atlas.hpp"
 #include "costume.hpp"
 #include "png_io.hpp"
+#include "sculpt.hpp"
 
 using namespace art;
 
@@ -22,12 +26,19 @@ int main(int argc, char **argv) {
     addHeroFrames(frames);
     addShadowFrames(frames);
     addBedFrames(frames);
+    addZombieFrames(frames);
+    addShadeFrames(frames);
+    addSoldierFrames(frames);
+    addClownFrames(frames);
+    addDevilFrames(frames, argc > 3 ? argv[3] : "", argc > 4 ? argv[4] : "");
+    addLavaHandFrames(frames);
+    addPropFrames(frames);
     pack(frames);
     for (int s = 0; s < kSheetCount; ++s)
       writePng(game + "/assets/atlas" + std::to_string(s) + ".png", sheetImage(frames, s), true);
     writeText(game + "/js/atlas.js", atlasJs(frames));
     writeText(game + "/js/costume_masks.js", masksJs(frames));
-    if (argc > 2) {
+    if (argc > 2 && std::string(argv[2]) != "-") {
       writeContactSheets(frames, argv[2]);
       writeCostumeSheet(frames, std::string(argv[2]) + "/costume.png");
     }

@@ -330,6 +330,290 @@ TEST_F(Assets, MasksCoverExactlyTheGreenClothes) {
   EXPECT_GT(seen[3], 300);
 }
 
+// ------------------------------------------------------------ enemies, bosses, props
+
+std::vector<std::string> zombieFrames() {
+  std::vector<std::string> n;
+  for (auto b : {"zA", "zB", "zC", "zD"})
+    for (auto look : {"", "_burnt", "_clown", "_grave"})
+      for (auto p : {"walk0", "walk1", "walk2"}) n.push_back(std::string(b) + look + "_" + p);
+  return n;
+}
+std::vector<std::string> shadeFrames() {
+  std::vector<std::string> n;
+  for (auto s : {"shade", "shade_fire", "shade_fun"})
+    for (auto p : {"idle", "hurt0", "hurt1", "die0", "die1", "die2"}) n.push_back(std::string(s) + "_" + p);
+  return n;
+}
+std::vector<std::string> soldierFrames() {
+  std::vector<std::string> n;
+  for (auto s : {"sold", "sold_swat", "sold_elite"})
+    for (auto p : {"idle", "walk0", "walk1", "shoot"}) n.push_back(std::string(s) + "_" + p);
+  return n;
+}
+std::vector<std::string> lavaHands() {
+  std::vector<std::string> n;
+  for (int i = 0; i < 27; ++i) n.push_back("lhand" + std::to_string(i));
+  return n;
+}
+
+// Drawn size limits per frame: width from..to, height from..to.
+struct SizeRule {
+  std::vector<std::string> names;
+  int w0, w1, h0, h1;
+};
+std::vector<SizeRule> sizeRules() {
+  return {
+      {zombieFrames(), 55, 105, 160, 175},
+      {shadeFrames(), 135, 205, 180, 190},
+      {soldierFrames(), 134, 141, 175, 180},
+      {{"clown_f", "clown_b"}, 340, 340, 324, 324},
+      {{"clown_old"}, 331, 331, 280, 280},
+      {{"clown_bal"}, 143, 143, 97, 97},
+      {{"demon"}, 156, 156, 184, 184},
+      {{"demon_eyes"}, 54, 54, 9, 9},
+      {lavaHands(), 17, 31, 28, 40},
+      {{"orb", "orb_fire", "orb_fun"}, 112, 112, 78, 78},
+      {{"lamp_h", "lamp_h_off"}, 118, 118, 49, 49},
+      {{"lamp_c", "lamp_c_off"}, 118, 118, 45, 45},
+      {{"duck0", "duck2"}, 47, 47, 34, 34},
+      {{"duck1"}, 47, 47, 28, 28},
+      {{"p_chair"}, 68, 68, 108, 108},
+      {{"p_grave1t"}, 58, 58, 80, 80},
+      {{"p_grave2t"}, 58, 58, 87, 87},
+      {{"p_cross"}, 58, 58, 72, 72},
+      {{"p_bal_r", "p_bal_y", "p_bal_b"}, 39, 39, 72, 72},
+      {{"p_popcorn"}, 54, 54, 66, 66},
+      {{"p_trash_t"}, 44, 44, 60, 60},
+      {{"p_barrier"}, 96, 96, 60, 60},
+      {{"p_rock"}, 87, 87, 57, 57},
+      {{"rbin", "rbin_red"}, 52, 52, 93, 93},
+  };
+}
+
+TEST_F(Assets, TheTableHoldsEveryFrameTheGameNames) {
+  std::set<std::string> want;
+  for (auto &n : characterFrames()) want.insert(n);
+  for (auto &b : kBed) want.insert("bed_" + b);
+  for (auto &r : sizeRules()) want.insert(r.names.begin(), r.names.end());
+  EXPECT_EQ(want.size(), 324u);
+  for (auto &n : want) EXPECT_TRUE(atlas->count(n)) << n << " missing";
+  for (auto &[n, f] : *atlas) EXPECT_TRUE(want.count(n)) << n << " is not a frame the game knows";
+}
+
+TEST_F(Assets, EnemyBossAndPropFramesKeepTheirDrawnSizes) {
+  for (auto &r : sizeRules())
+    for (auto &n : r.names) {
+      ASSERT_TRUE(atlas->count(n)) << n;
+      const FrameRec &f = atlas->at(n);
+      EXPECT_GE(f.dw(), r.w0) << n;
+      EXPECT_LE(f.dw(), r.w1) << n;
+      EXPECT_GE(f.dh(), r.h0) << n;
+      EXPECT_LE(f.dh(), r.h1) << n;
+    }
+}
+
+TEST_F(Assets, FiguresStandOnTheirAnchor) {
+  std::vector<std::string> figures = zombieFrames();
+  for (auto v : {shadeFrames(), soldierFrames()}) figures.insert(figures.end(), v.begin(), v.end());
+  for (auto &n : figures) {
+    const FrameRec &f = atlas->at(n);
+    EXPECT_EQ(f.scale(), 5) << n << " shares the hero's pixel size";
+    EXPECT_EQ(f.oy() + f.dh(), 0) << n << " bottom on the floor line";
+    EXPECT_LT(f.ox(), -10) << n;
+    EXPECT_GT(f.ox() + f.dw(), 10) << n;
+    EXPECT_GT(f.v[9], 0) << n << " feet half width";
+  }
+  // Zombies and soldiers face right: more of the figure lies ahead of the anchor
+  // at head height; shades face left and reach out to the left.
+  for (auto &n : shadeFrames()) {
+    if (n.find("die") != std::string::npos) continue;
+    const FrameRec &f = atlas->at(n);
+    EXPECT_GT(-f.ox(), f.ox() + f.dw() - 60) << n;
+  }
+}
+
+TEST_F(Assets, ZombieEyePointsSitOnGlowingEyes) {
+  for (auto &n : zombieFrames()) {
+    const FrameRec &f = atlas->at(n);
+    ASSERT_EQ(f.v.size(), 12u) << n;
+    int ex = f.v[10], ey = f.v[11];
+    // Inside the upper half of the frame (the flagger's flag rises above its head).
+    EXPECT_GT(ex, f.ox()) << n;
+    EXPECT_LT(ex, f.ox() + f.dw()) << n;
+    EXPECT_GT(ey, f.oy()) << n;
+    EXPECT_LT(ey, f.oy() + f.dh() / 2) << n;
+    // A hot red or orange pixel within 6 drawn pixels of the point.
+    Image im = cut(f);
+    int hot = 0;
+    for (int dy = -6; dy <= 6; ++dy)
+      for (int dx = -6; dx <= 6; ++dx) {
+        int x = (ex + dx - f.ox()) / 5, y = (ey + dy - f.oy()) / 5;
+        RGBA c = im.at(x, y);
+        hot += c.a && c.r > 200 && c.b < 80 && c.g < 200;
+      }
+    EXPECT_GT(hot, 0) << n << " has no eye at its eye point";
+  }
+  for (auto v : {shadeFrames(), soldierFrames()})
+    for (auto &n : v) EXPECT_EQ(atlas->at(n).v.size(), 10u) << n;
+}
+
+TEST_F(Assets, SoldiersFireFromTheBarrel) {
+  // The muzzle flash sits about 102 pixels ahead of the feet and 88 above them.
+  for (auto s : {"sold", "sold_swat", "sold_elite"}) {
+    const FrameRec &f = atlas->at(std::string(s) + "_shoot");
+    Image im = cut(f);
+    int flash = 0;
+    for (int y = -96; y <= -80; ++y)
+      for (int x = 92; x <= 110; ++x) {
+        RGBA c = im.at((x - f.ox()) / 5, (y - f.oy()) / 5);
+        flash += c.a && c.r > 240 && c.g > 140 && c.b < 200;
+      }
+    EXPECT_GT(flash, 0) << s;
+    // Every pose of a kit spans the same box, so the rifle never jumps.
+    for (auto p : {"idle", "walk0", "walk1"}) {
+      const FrameRec &g = atlas->at(std::string(s) + "_" + p);
+      EXPECT_EQ(g.ox(), f.ox()) << s << p;
+      EXPECT_EQ(g.dw(), f.dw()) << s << p;
+    }
+  }
+}
+
+TEST_F(Assets, WorldPlacedAndCentredPieces) {
+  struct Place {
+    const char *name;
+    int ox, oy;
+  };
+  // World-placed frames carry their stage position; the clown's heads turn about their centre.
+  for (Place p : {Place{"demon", 1585, 146}, Place{"demon_eyes", 1636, 245}, Place{"clown_bal", 2679, 240},
+                  Place{"clown_f", -170, -162}, Place{"clown_b", -170, -162}, Place{"clown_old", -166, -141},
+                  Place{"orb", -56, -39}, Place{"orb_fire", -56, -39}, Place{"orb_fun", -56, -39}}) {
+    const FrameRec &f = atlas->at(p.name);
+    EXPECT_EQ(f.ox(), p.ox) << p.name;
+    EXPECT_EQ(f.oy(), p.oy) << p.name;
+  }
+  // Lamps hang from their mount (top centre); lit and dark looks differ.
+  for (auto n : {"lamp_h", "lamp_c"}) {
+    for (std::string m : {std::string(n), std::string(n) + "_off"}) {
+      const FrameRec &f = atlas->at(m);
+      EXPECT_EQ(f.oy(), 0) << m;
+      EXPECT_NEAR(f.ox(), -f.dw() / 2, 1) << m;
+    }
+    EXPECT_FALSE(cut(atlas->at(n)).pixels() == cut(atlas->at(std::string(n) + "_off")).pixels()) << n;
+  }
+  // Ground props, ducks and hands stand on the floor, centred.
+  std::vector<std::string> ground = {"p_bal_r", "p_bal_y", "p_bal_b", "p_barrier", "p_chair", "p_cross", "p_grave1t",
+                                     "p_grave2t", "p_popcorn", "p_rock", "p_trash_t", "rbin", "rbin_red", "duck0",
+                                     "duck1", "duck2"};
+  for (auto &n : ground) {
+    const FrameRec &f = atlas->at(n);
+    EXPECT_EQ(f.oy(), -f.dh()) << n;
+    EXPECT_NEAR(f.ox(), -f.dw() / 2, 1) << n;
+  }
+  for (auto &n : lavaHands()) {
+    const FrameRec &f = atlas->at(n);
+    EXPECT_EQ(f.oy(), -f.dh()) << n;
+    EXPECT_LT(f.ox(), 0) << n;
+    EXPECT_GT(f.ox() + f.dw(), 0) << n;
+  }
+}
+
+std::vector<std::pair<int, int>> hellCells() {
+  std::string js = slurp(VOQ_TEST_STAGES_JS);
+  size_t a = js.find("\"cells\""), b = js.find("\"hands\"");
+  std::vector<std::pair<int, int>> out;
+  if (a == std::string::npos || b == std::string::npos) return out;
+  std::string block = js.substr(a, b - a);
+  std::regex cell("\\[(\\d+),\\s*(\\d+)\\]");
+  for (auto it = std::sregex_iterator(block.begin(), block.end(), cell); it != std::sregex_iterator(); ++it)
+    out.push_back({std::stoi((*it)[1].str()), std::stoi((*it)[2].str())});
+  return out;
+}
+
+TEST_F(Assets, TheStatueIsMadeOfExactlyTheHellCells) {
+  auto cells = hellCells();
+  ASSERT_EQ(cells.size(), 136u);
+  const FrameRec &d = atlas->at("demon");
+  Image im = cut(d);
+  std::set<std::pair<int, int>> set(cells.begin(), cells.end());
+  std::map<std::pair<int, int>, int> filled;
+  for (int y = 0; y < im.h(); ++y)
+    for (int x = 0; x < im.w(); ++x) {
+      if (!im.at(x, y).a) continue;
+      int wx = d.ox() + x, wy = d.oy() + y;
+      std::pair<int, int> c{1585 + (wx - 1585) / 12 * 12, 146 + (wy - 146) / 12 * 12};
+      EXPECT_TRUE(set.count(c)) << "statue pixel outside the cells at " << wx << "," << wy;
+      ++filled[c];
+    }
+  for (auto &c : cells) EXPECT_GT(filled[c], 0) << "empty cell " << c.first << "," << c.second;
+  // The eyes glow over the statue's face, one each side of its middle.
+  const FrameRec &e = atlas->at("demon_eyes");
+  Image ei = cut(e);
+  int left = 0, right = 0;
+  for (int y = 0; y < ei.h(); ++y)
+    for (int x = 0; x < ei.w(); ++x) {
+      if (!ei.at(x, y).a) continue;
+      int wx = e.ox() + x, wy = e.oy() + y;
+      EXPECT_TRUE(im.at(wx - d.ox(), wy - d.oy()).a) << "eye off the statue at " << wx << "," << wy;
+      (wx < 1663 ? left : right)++;
+    }
+  EXPECT_GT(left, 8);
+  EXPECT_EQ(left, right);
+}
+
+TEST_F(Assets, TheStatueComesFromTheBackdropPainter) {
+  std::string statue = VOQ_TEST_STATUE;
+  if (statue == "-") GTEST_SKIP() << "no backdrop painter in this build";
+  Image src = art::readPng(statue);
+  Image im = cut(atlas->at("demon"));
+  ASSERT_EQ(src.w(), im.w());
+  ASSERT_EQ(src.h(), im.h());
+  EXPECT_TRUE(src.pixels() == im.pixels());
+}
+
+TEST_F(Assets, EnemiesHaveNoStrayPixels) {
+  std::vector<std::string> names = zombieFrames();
+  for (auto v : {shadeFrames(), soldierFrames()}) names.insert(names.end(), v.begin(), v.end());
+  for (auto n : {"clown_f", "clown_b"}) names.push_back(n);
+  for (auto &n : names) {
+    Image im = cut(atlas->at(n));
+    for (int y = 0; y < im.h(); ++y)
+      for (int x = 0; x < im.w(); ++x)
+        if (im.at(x, y).a && !im.at(x - 1, y).a && !im.at(x + 1, y).a && !im.at(x, y - 1).a && !im.at(x, y + 1).a)
+          ADD_FAILURE() << n << " stray pixel at " << x << "," << y;
+  }
+}
+
+TEST_F(Assets, LooksAreDistinct) {
+  // The same body in two looks must not be the same picture, and the four bodies differ.
+  auto differ = [&](const std::string &a, const std::string &b) {
+    Image ia = cut(atlas->at(a)), ib = cut(atlas->at(b));
+    if (ia.w() != ib.w() || ia.h() != ib.h()) return true;
+    int d = 0;
+    for (int y = 0; y < ia.h(); ++y)
+      for (int x = 0; x < ia.w(); ++x) d += !(ia.at(x, y) == ib.at(x, y));
+    return d > 40;
+  };
+  for (auto b : {"zA", "zB", "zC", "zD"})
+    for (auto l : {"_burnt", "_clown", "_grave"})
+      EXPECT_TRUE(differ(std::string(b) + "_walk0", std::string(b) + l + "_walk0")) << b << l;
+  EXPECT_TRUE(differ("shade_idle", "shade_fire_idle"));
+  EXPECT_TRUE(differ("shade_idle", "shade_fun_idle"));
+  EXPECT_TRUE(differ("sold_idle", "sold_swat_idle"));
+  EXPECT_TRUE(differ("sold_swat_idle", "sold_elite_idle"));
+  EXPECT_TRUE(differ("clown_f", "clown_b"));
+  // The shade dissolves: each dying frame has fewer pixels than the one before.
+  for (auto s : {"shade", "shade_fire", "shade_fun"}) {
+    int prev = 1 << 30;
+    for (auto p : {"_idle", "_die0", "_die1", "_die2"}) {
+      int n = 0;
+      for (auto c : cut(atlas->at(std::string(s) + p)).pixels()) n += c.a > 0;
+      EXPECT_LT(n, prev) << s << p;
+      prev = n;
+    }
+  }
+}
+
 TEST(Masks, RunsDecodeByTheBase36Rule) {
   // 2 keep, 4 shirt, then 45 keep and 20 shoes written in base 36.
   MaskRec m{0, 0, 71, 1, "02,14,019,3k"};
@@ -389,7 +673,9 @@ TEST(Determinism, TwoRunsWriteTheSameBytes) {
   fs::remove_all(tmp);
   for (const char *run : {"a", "b"}) {
     std::string dir = (tmp / run).string();
-    std::string cmd = std::string("\"") + VOQ_TEST_ATLAS_TOOL + "\" \"" + dir + "\" && \"" + VOQ_TEST_ICON_TOOL +
+    std::string cmd = std::string("\"") + VOQ_TEST_ATLAS_TOOL + "\" \"" + dir + "\" - \"" + VOQ_TEST_STATUE + "\" \"" +
+                      VOQ_TEST_STAGES_JS + "\" && \"" +
+                      VOQ_TEST_ICON_TOOL +
                       "\" \"" + dir + "\" \"" + dir + "/voq.ico\"";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
   }
