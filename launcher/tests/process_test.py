@@ -342,6 +342,10 @@ def main():
     ap.add_argument("--case", required=True, choices=sorted(CASES))
     args = ap.parse_args()
     subprocess.run(["ip", "link", "set", "lo", "up"], check=True)
+    # The many probes use ephemeral client ports; keep them off the game's ports, or a client
+    # socket that happens to sit on 47322 pushes the launcher to 47323.
+    with open("/proc/sys/net/ipv4/ip_local_reserved_ports", "w") as f:
+        f.write("%d-%d\n" % (PORT, PORT + 2))
     w = World(os.path.abspath(args.launcher), os.path.abspath(args.other), browser=args.case != "default_browser")
     try:
         CASES[args.case](w)
