@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <iterator>
 #include <stdexcept>
 
@@ -254,36 +253,9 @@ Image devilEyes() {
 }
 }  // namespace
 
-// The statue's cells from the page's hell data: "cells": [[x, y], ...].
-std::vector<std::pair<int, int>> hellCells(const std::string &stagesJs) {
-  std::ifstream f(stagesJs);
-  std::string js((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-  std::vector<std::pair<int, int>> out;
-  size_t a = js.find("\"cells\""), b = js.find("\"hands\"");
-  if (a == std::string::npos || b == std::string::npos) return out;
-  for (size_t p = js.find('[', js.find('[', a) + 1); p < b; p = js.find('[', p + 1)) {
-    int x = 0, y = 0;
-    if (std::sscanf(js.c_str() + p, "[%d,%d]", &x, &y) == 2 || std::sscanf(js.c_str() + p, "[%d, %d]", &x, &y) == 2)
-      out.push_back({x, y});
-  }
-  return out;
-}
-
-void addDevilFrames(FrameSet &out, const std::string &statuePng, const std::string &stagesJs) {
-  Image statue;
-  std::ifstream probe(statuePng);
-  if (!statuePng.empty() && statuePng != "-" && probe.good()) {
-    // One source: the statue exactly as the backdrop painter put it into the hell picture.
-    statue = readPng(statuePng);
-  } else {
-    // Without the backdrop painter: a plain block statue filling exactly the hell cells.
-    std::fprintf(stderr, "voq_art_atlas: no statue picture, drawing a stand-in from the hell cells\n");
-    statue = Image(156, 184);
-    for (auto [cx, cy] : hellCells(stagesJs))
-      for (int y = cy - 146; y < std::min(184, cy - 146 + 12); ++y)
-        for (int x = cx - 1585; x < std::min(156, cx - 1585 + 12); ++x)
-          statue.set(x, y, (x / 4 + y / 4) % 2 ? hex(0x461620) : hex(0x2a0c14));
-  }
+void addDevilFrames(FrameSet &out, const std::string &statuePng) {
+  // One source: the statue exactly as the backdrop painter put it into the hell picture.
+  Image statue = readPng(statuePng);
   if (statue.w() != 156 || statue.h() != 184) throw std::runtime_error("the statue picture must be 156 x 184");
   Frame d;
   d.name = "demon";

@@ -1,9 +1,8 @@
 // Draws every frame family, packs the two sprite sheets and writes the frame
 // table and the costume masks next to them.
-//   voq_art_atlas <served tree folder> [review folder or -] [statue.png or -] [stages.js]
+//   voq_art_atlas <served tree folder> <review folder or -> <statue.png>
 // The statue picture comes from the backdrop painter, so the sprite and the
-// hell backdrop show the same pixels; without it, a stand-in is built from the
-// statue's cells in stages.js.
+// hell backdrop show the same pixels.
 #include <cstdio>
 #include <string>
 
@@ -15,8 +14,8 @@
 using namespace art;
 
 int main(int argc, char **argv) {
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: %s <game dir> [review dir]\n", argv[0]);
+  if (argc < 4) {
+    std::fprintf(stderr, "usage: %s <game dir> <review dir or -> <statue.png>\n", argv[0]);
     return 2;
   }
   try {
@@ -30,7 +29,7 @@ int main(int argc, char **argv) {
     addShadeFrames(frames);
     addSoldierFrames(frames);
     addClownFrames(frames);
-    addDevilFrames(frames, argc > 3 ? argv[3] : "", argc > 4 ? argv[4] : "");
+    addDevilFrames(frames, argv[3]);
     addLavaHandFrames(frames);
     addPropFrames(frames);
     pack(frames);
@@ -38,7 +37,7 @@ int main(int argc, char **argv) {
       writePng(game + "/assets/atlas" + std::to_string(s) + ".png", sheetImage(frames, s), true);
     writeText(game + "/js/atlas.js", atlasJs(frames));
     writeText(game + "/js/costume_masks.js", masksJs(frames));
-    if (argc > 2 && std::string(argv[2]) != "-") {
+    if (std::string(argv[2]) != "-") {
       writeContactSheets(frames, argv[2]);
       writeCostumeSheet(frames, std::string(argv[2]) + "/costume.png");
     }

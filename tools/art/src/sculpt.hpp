@@ -70,7 +70,7 @@ void addZombieFrames(FrameSet &out);
 void addShadeFrames(FrameSet &out);
 void addSoldierFrames(FrameSet &out);
 void addClownFrames(FrameSet &out);
-void addDevilFrames(FrameSet &out, const std::string &statuePng, const std::string &stagesJs);
+void addDevilFrames(FrameSet &out, const std::string &statuePng);
 void addLavaHandFrames(FrameSet &out);
 void addPropFrames(FrameSet &out);
 

@@ -562,9 +562,7 @@ TEST_F(Assets, TheStatueIsMadeOfExactlyTheHellCells) {
 }
 
 TEST_F(Assets, TheStatueComesFromTheBackdropPainter) {
-  std::string statue = VOQ_TEST_STATUE;
-  if (statue == "-") GTEST_SKIP() << "no backdrop painter in this build";
-  Image src = art::readPng(statue);
+  Image src = art::readPng(VOQ_TEST_STATUE);
   Image im = cut(atlas->at("demon"));
   ASSERT_EQ(src.w(), im.w());
   ASSERT_EQ(src.h(), im.h());
@@ -673,8 +671,7 @@ TEST(Determinism, TwoRunsWriteTheSameBytes) {
   fs::remove_all(tmp);
   for (const char *run : {"a", "b"}) {
     std::string dir = (tmp / run).string();
-    std::string cmd = std::string("\"") + VOQ_TEST_ATLAS_TOOL + "\" \"" + dir + "\" - \"" + VOQ_TEST_STATUE + "\" \"" +
-                      VOQ_TEST_STAGES_JS + "\" && \"" +
+    std::string cmd = std::string("\"") + VOQ_TEST_ATLAS_TOOL + "\" \"" + dir + "\" - \"" + VOQ_TEST_STATUE + "\" && \"" +
                       VOQ_TEST_ICON_TOOL +
                       "\" \"" + dir + "\" \"" + dir + "/voq.ico\"";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
