@@ -1574,6 +1574,22 @@
       this.tickBubble();
       if (this.cd > 0) this.cd -= 1 / diffRow().cd;
     }
+    // Runs the current state's handler (standing still without one or without a player), then moves.
+    act() {
+      const p = this.P;
+      const f = this['st_' + this.state];
+      if (f && p) f.call(this, p);
+      else this.vx = this.vy = 0;
+      this.integrate();
+    }
+    // A boss below half health calls two helpers, once.
+    callHelp(left, right, line, steps) {
+      if (!this.boss || this.called || this.dead || this.hp >= this.maxHp / 2) return;
+      this.called = true;
+      spawnEnemy(left, -1);
+      spawnEnemy(right, 1);
+      this.say(line, steps);
+    }
     integrate() {
       this.x += this.vx;
       this.y += this.vy;
@@ -1708,17 +1724,8 @@
     }
     update() {
       this.common();
-      const p = this.P;
-      if (this.boss && !this.called && !this.dead && this.hp < this.maxHp / 2) {
-        this.called = true;
-        spawnEnemy('zA', -1);
-        spawnEnemy('zD', 1);
-        this.say('GET HIM!', 70);
-      }
-      const f = this['st_' + this.state];
-      if (f && p) f.call(this, p);
-      else this.vx = this.vy = 0;
-      this.integrate();
+      this.callHelp('zA', 'zD', 'GET HIM!', 70);
+      this.act();
     }
     st_enter(p) { this.st_chase(p); }
     st_chase(p) {
@@ -1848,17 +1855,8 @@
     update() {
       this.common();
       this.z = 10 + 6 * Math.sin((this.t + 30 * this.bob) / 18);
-      const p = this.P;
-      if (this.boss && !this.called && !this.dead && this.hp < this.maxHp / 2) {
-        this.called = true;
-        spawnEnemy('shade', -1);
-        spawnEnemy('zC', 1);
-        this.say('RISE!', 80);
-      }
-      const f = this['st_' + this.state];
-      if (f && p) f.call(this, p);
-      else this.vx = this.vy = 0;
-      this.integrate();
+      this.callHelp('shade', 'zC', 'RISE!', 80);
+      this.act();
     }
     st_enter(p) { this.st_chase(p); }
     st_chase(p) {
@@ -1995,11 +1993,7 @@
     update() {
       this.common();
       if (this.cd2 > 0) this.cd2--;
-      const p = this.P;
-      const f = this['st_' + this.state];
-      if (f && p) f.call(this, p);
-      else this.vx = this.vy = 0;
-      this.integrate();
+      this.act();
     }
     st_enter(p) { this.st_chase(p); }
     st_chase(p) {

@@ -129,6 +129,16 @@ class Assets : public ::testing::Test {
     delete sheets;
   }
   static Image cut(const FrameRec &f) { return (*sheets)[size_t(f.sheet())].crop(f.x(), f.y(), f.w(), f.h()); }
+  // Every painted pixel touches another one: no specks left by the drawing.
+  static void expectNoStrayPixels(const std::vector<std::string> &names) {
+    for (auto &n : names) {
+      Image im = cut(atlas->at(n));
+      for (int y = 0; y < im.h(); ++y)
+        for (int x = 0; x < im.w(); ++x)
+          if (im.at(x, y).a && !im.at(x - 1, y).a && !im.at(x + 1, y).a && !im.at(x, y - 1).a && !im.at(x, y + 1).a)
+            ADD_FAILURE() << n << " stray pixel at " << x << "," << y;
+    }
+  }
   static std::map<std::string, FrameRec> *atlas;
   static std::vector<Image> *sheets;
 };
@@ -213,16 +223,9 @@ TEST_F(Assets, CharacterFramesHaveTheirDrawnSizesAndStandOnTheAnchor) {
 }
 
 TEST_F(Assets, NoStrayPixels) {
-  // Every painted pixel touches another one: no specks left by the drawing.
   std::vector<std::string> names = characterFrames();
   for (auto &b : kBed) names.push_back("bed_" + b);
-  for (auto &n : names) {
-    Image im = cut(atlas->at(n));
-    for (int y = 0; y < im.h(); ++y)
-      for (int x = 0; x < im.w(); ++x)
-        if (im.at(x, y).a && !im.at(x - 1, y).a && !im.at(x + 1, y).a && !im.at(x, y - 1).a && !im.at(x, y + 1).a)
-          ADD_FAILURE() << n << " stray pixel at " << x << "," << y;
-  }
+  expectNoStrayPixels(names);
 }
 
 TEST_F(Assets, OutfitsShareTheBodyAndDifferInTheClothes) {
@@ -573,13 +576,7 @@ TEST_F(Assets, EnemiesHaveNoStrayPixels) {
   std::vector<std::string> names = zombieFrames();
   for (auto v : {shadeFrames(), soldierFrames()}) names.insert(names.end(), v.begin(), v.end());
   for (auto n : {"clown_f", "clown_b"}) names.push_back(n);
-  for (auto &n : names) {
-    Image im = cut(atlas->at(n));
-    for (int y = 0; y < im.h(); ++y)
-      for (int x = 0; x < im.w(); ++x)
-        if (im.at(x, y).a && !im.at(x - 1, y).a && !im.at(x + 1, y).a && !im.at(x, y - 1).a && !im.at(x, y + 1).a)
-          ADD_FAILURE() << n << " stray pixel at " << x << "," << y;
-  }
+  expectNoStrayPixels(names);
 }
 
 TEST_F(Assets, LooksAreDistinct) {
