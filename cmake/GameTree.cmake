@@ -12,6 +12,9 @@ function(voq_copy_static_tree)
   file(GLOB_RECURSE sources RELATIVE ${CMAKE_SOURCE_DIR}/game CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/game/*)
   set(outputs)
   foreach(rel ${sources})
+    if(rel MATCHES "^src/")
+      continue()  # module sources: bundled by voq_bundle_page, never served
+    endif()
     set(out ${VOQ_GAME_DIR}/${rel})
     add_custom_command(OUTPUT ${out}
       COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/game/${rel} ${out}
@@ -35,4 +38,29 @@ function(voq_copy_static_tree)
 
   add_custom_target(game_static ALL DEPENDS ${outputs})
   voq_game_files(game_static ${outputs})
+endfunction()
+
+# Bundles each folder of game/src/ (one with an index.js) into its served script with esbuild.
+function(voq_bundle_page)
+  file(GLOB folders RELATIVE ${CMAKE_SOURCE_DIR}/game/src CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/game/src/*/index.js)
+  execute_process(COMMAND node -e "import('./scripts/bundle.mjs').then(m => console.log(JSON.stringify(m.BUNDLES)))"
+    WORKING_DIRECTORY ${CMAKE_SOURCE_DIR} OUTPUT_VARIABLE table RESULT_VARIABLE rc OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "scripts/bundle.mjs cannot load: run scripts/bootstrap first")
+  endif()
+  set(outputs)
+  foreach(entry ${folders})
+    get_filename_component(name ${entry} DIRECTORY)
+    string(JSON served GET ${table} ${name})
+    file(GLOB_RECURSE inputs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/game/src/${name}/*.js)
+    add_custom_command(OUTPUT ${VOQ_GAME_DIR}/${served}
+      COMMAND node ${CMAKE_SOURCE_DIR}/scripts/bundle.mjs --out ${VOQ_GAME_DIR} ${name}
+      DEPENDS ${inputs} ${CMAKE_SOURCE_DIR}/scripts/bundle.mjs
+      WORKING_DIRECTORY ${CMAKE_SOURCE_DIR} VERBATIM)
+    list(APPEND outputs ${VOQ_GAME_DIR}/${served})
+  endforeach()
+  if(outputs)
+    add_custom_target(game_bundles ALL DEPENDS ${outputs})
+    voq_game_files(game_bundles ${outputs})
+  endif()
 endfunction()

@@ -12,7 +12,8 @@
  *
  * Where the scripts come from: the served tree (env VOQ_GAME_DIR, default <repo>/build/game); a
  * hand-written script (one that exists in <repo>/game) is read from <repo>/game, so an edit is
- * tested without rebuilding the tree. Scripts that exist in neither are skipped (page.skipped).
+ * tested without rebuilding the tree. Scripts bundled from game/src/ are read as the build wrote
+ * them; one older than its sources stops the test (run `node scripts/bundle.mjs` or scripts/build). Scripts that exist in neither are skipped (page.skipped).
  * The order and the inline launcher bridge come from the page's index.html; when it has no scripts
  * yet, the fixed order below is used (and there is no bridge).
  *
@@ -82,11 +83,36 @@ const SKELETON = '<div id="wrap"><canvas id="amb" width="80" height="45"></canva
   '<div id="loading"><div>LOADING...</div><div class="bar"><i></i></div></div></div></div>' +
   '<div id="touch"></div><div id="rotate">TURN YOUR PHONE<br>SIDEWAYS</div>';
 
+// served bundle -> its source folder under game/src (see scripts/bundle.mjs)
+const BUNDLED = { 'js/input.js': 'input', 'js/anim.js': 'anim', 'js/costume.js': 'costume', 'js/game.js': 'engine',
+  'js/runner.js': 'run', 'js/ui.js': 'ui' };
+
+function newestSource(dir) {
+  let t = 0;
+  for (const e of fs.readdirSync(dir, { withFileTypes: true })) {
+    const p = path.join(dir, e.name);
+    t = Math.max(t, e.isDirectory() ? newestSource(p) : fs.statSync(p).mtimeMs);
+  }
+  return t;
+}
+
+// A bundle older than its sources would test yesterday's code.
+function checkBundle(rel, file) {
+  const src = BUNDLED[rel] && path.join(SRC_DIR, 'src', BUNDLED[rel]);
+  if (!src || !fs.existsSync(path.join(src, 'index.js'))) return;
+  if (newestSource(src) > fs.statSync(file).mtimeMs) {
+    throw new Error(`${file} is older than game/src/${BUNDLED[rel]}: run node scripts/bundle.mjs`);
+  }
+}
+
 // A file of the served tree: hand-written copy first, then the tree.
 function treeFile(rel) {
   for (const dir of [SRC_DIR, GAME_DIR]) {
     const p = path.join(dir, rel);
-    if (fs.existsSync(p) && fs.statSync(p).isFile()) return p;
+    if (fs.existsSync(p) && fs.statSync(p).isFile()) {
+      if (dir === GAME_DIR) checkBundle(rel, p);
+      return p;
+    }
   }
   return null;
 }

@@ -3,7 +3,7 @@
 // full screen on computers, the touch layer's visibility and the pixel pictures.
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const { loadPage } = require('./harness');
+const { loadPage, treeFile } = require('./harness');
 
 // The whole page booted to its title; sounds, touch calls and full-screen requests recorded.
 async function menuPage(opts = {}) {
@@ -211,7 +211,7 @@ test('device tests read the user agent and the platform', async () => {
   const page = loadPage({ scripts: ['js/ui.js'], globals: {} });
   page.win.navigator.platform = 'MacIntel';
   page.win.navigator.maxTouchPoints = 5;
-  page.run(require('fs').readFileSync(require('path').join(__dirname, '../../game/js/ui.js'), 'utf8'));
+  page.run(require('fs').readFileSync(treeFile('js/ui.js'), 'utf8'));
   assert.equal(page.win.UI.IS_IOS, true);
 });
 

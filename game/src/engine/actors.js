@@ -1,0 +1,223 @@
+// Actors, hit boxes and their resolution, effects and particles, shadows and speech bubbles.
+import { has } from './services.js';
+import { FR, clamp, ctx, rint, rnd, sign } from './frame.js';
+import { G, WD } from './state.js';
+import { spr } from './sprites.js';
+
+export const DEFAULT_HH = 170;
+const TAU = Math.PI * 2;
+
+export class Actor {
+  constructor(x, y) {
+    this.x = x;
+    this.y = y;
+    this.z = 0;
+    this.vx = 0;
+    this.vy = 0;
+    this.vz = 0;
+    this.face = 1;
+    this.t = 0;
+    this.state = 'idle';
+    this.hp = 1;
+    this.maxHp = 1;
+    this.flash = 0;
+    this.invul = 0;
+    this.dead = false;
+    this.remove = false;
+    this.w = 24;
+    this.h = 200;
+    this.anim = 0;
+    this.animT = 0;
+    this.bubble = null;
+    this.team = 'enemy';
+    this.hittable = true;
+    this.hitSet = new Set();
+    this.stun = 0;
+    this.mul = 1;
+  }
+  get sx() {
+    return this.x - WD.camX;
+  }
+  set(state) {
+    this.state = state;
+    this.t = 0;
+    this.hitSet = new Set();
+  }
+  say(words, dur) {
+    this.bubble = { text: words, t: dur == null ? 100 : dur };
+  }
+  tickBubble() {
+    if (this.bubble && this.bubble.t > 0) this.bubble.t--;
+  }
+  update() {}
+  draw() {}
+  takeHit() {}
+}
+
+export const setHitstop = (n) => {
+  if (n > G.hitstop) G.hitstop = n;
+};
+
+export function hitDir(box, e, att) {
+  if (box.radial != null) return sign(e.x - box.radial);
+  if (box.dir === 1 || box.dir === -1) return box.dir;
+  return att ? sign(e.x - att.x) : 1;
+}
+
+// The standard reaction to a hit: knocked down or hurt, facing the blow.
+export function react(a, box, dir, knock, kb) {
+  a.face = -dir;
+  if (knock) {
+    a.set('down');
+    a.vz = 6.5;
+    a.vx = dir * (kb != null ? kb : 6);
+    a.landed = false;
+  } else {
+    a.set('hurt');
+    a.stun = box.stun != null ? box.stun : 16;
+    a.vx = dir * (kb != null ? kb : 3);
+  }
+  a.flash = 8;
+}
+
+export function boxHits(att, box, targets) {
+  let n = 0;
+  for (const e of targets) {
+    if (e === att || e.dead || e.invul > 0 || !e.hittable) continue;
+    if (att.hitSet.has(e)) continue;
+    if (Math.abs(e.y - box.y) > box.dy + (e.depth || 0)) continue;
+    const m = e.mul || 1;
+    const ew = e.w * m;
+    if (e.x + ew < box.x0 || e.x - ew > box.x1) continue;
+    if (box.z0 != null) {
+      const eh = (e.hh != null ? e.hh : DEFAULT_HH) * m;
+      if (e.z > box.z1 || e.z + eh < box.z0) continue;
+    }
+    att.hitSet.add(e);
+    e.takeHit(box, att);
+    n++;
+  }
+  return n;
+}
+
+export function fxSpark(x, y, big) {
+  WD.fx.push({ type: 'spark', x, y, t: 0, life: big ? 10 : 7, big: !!big });
+}
+export function fxBlood(x, y, n, dir) {
+  const d = dir || 1;
+  for (let i = 0; i < n; i++) {
+    WD.parts.push({
+      x, y, vx: rnd(-1.5, 3.5) * d, vy: rnd(-5, -1), g: 0.35, life: rint(18, 34),
+      c: Math.random() < 0.5 ? '#8b0f1a' : '#c21f2c', s: 5,
+    });
+  }
+}
+export function fxDust(x, y, n) {
+  for (let i = 0; i < n; i++) {
+    WD.parts.push({
+      x: x + rnd(-24, 24), y, vx: rnd(-1.5, 1.5), vy: rnd(-1.6, -0.3), g: 0.02, life: rint(14, 26),
+      c: 'rgba(200,200,210,0.6)', s: 5,
+    });
+  }
+}
+export function fxBurst(x, y, col, n, spd) {
+  const top = spd || 6;
+  for (let i = 0; i < n; i++) {
+    const a = rnd(0, TAU), v = rnd(1, top);
+    WD.parts.push({ x, y, vx: Math.cos(a) * v, vy: Math.sin(a) * v, g: 0, life: rint(14, 30), c: col, s: 5 });
+  }
+}
+export function fxText(x, y, words, col) {
+  WD.fx.push({ type: 'text', x, y, t: 0, life: 50, text: words, col: col || '#fff' });
+}
+export function screenFlash(c, t) {
+  WD.flashC = c;
+  WD.flashT = t;
+  WD.flashMax = t;
+}
+export function shake(v) {
+  if (v > WD.shake) WD.shake = v;
+}
+
+export function ellipse(x, y, rx, ry) {
+  ctx.beginPath();
+  ctx.ellipse(x, y, Math.max(0, rx), Math.max(0, ry), 0, 0, TAU);
+}
+
+export function shadow(a, scale, fname, flip, lying) {
+  const f = fname ? FR[fname] : null;
+  const hz = clamp(1 - (a.z || 0) / 400, 0.4, 1);
+  const m = a.mul || 1;
+  const s = (scale || 1) * m * hz;
+  const sx = a.sx;
+  ctx.fillStyle = 'rgba(0,0,0,0.35)';
+  if (lying && f) {
+    const wd = f[3] * f[5] * m;
+    const x0 = f[6] * m;
+    const bottom = a.y + f[7] * m + f[4] * f[5] * m;
+    const cx = flip ? sx - (x0 + wd / 2) : sx + (x0 + wd / 2);
+    ellipse(cx, Math.min(a.y + 1, bottom - 1), wd * 0.42 * hz, 7 * m);
+  } else {
+    const off = f && f[8] ? f[8] * m * (flip ? -1 : 1) : 0;
+    const rx = f && f[9] != null ? clamp(f[9] * 1.05 + 9, 20, 64) * s : a.w * 1.25 * s + 6;
+    ellipse(sx + off, Math.round(a.y) + 1, rx, 7 * s);
+  }
+  ctx.fill();
+}
+
+export function drawBubble(a) {
+  const b = a.bubble;
+  if (!b || !(b.t > 0) || !has('PFont')) return;
+  const tw = PFont.width(b.text, 2);
+  const bw = tw + 28, bh = 30;
+  const top = a.y - a.z - a.h * (a.mul || 1) - 48;
+  const left = Math.round(a.sx - bw / 2);
+  ctx.fillStyle = '#000';
+  ctx.fillRect(left, top, bw, bh);
+  ctx.fillRect(left + 2, top - 2, bw - 4, bh + 4);
+  ctx.fillStyle = '#fff';
+  ctx.fillRect(left + 2, top + 2, bw - 4, 2);
+  ctx.fillStyle = '#000';
+  ctx.beginPath();
+  ctx.moveTo(left + 20, top + bh);
+  ctx.lineTo(left + 34, top + bh);
+  ctx.lineTo(left + 16, top + bh + 12);
+  ctx.closePath();
+  ctx.fill();
+  PFont.draw(ctx, b.text, left + 14, top + 8, 2, '#fff', 'left', null);
+}
+
+export function drawFx() {
+  const cam = WD.camX;
+  for (const f of WD.fx) {
+    const k = f.t / f.life;
+    const x = f.x - cam;
+    if (f.type === 'spark') {
+      const s = (f.big ? 46 : 30) * (1 - k / 2);
+      ctx.save();
+      ctx.translate(x, f.y);
+      ctx.fillStyle = k < 0.3 ? '#fff' : '#ffe070';
+      for (let i = 1; i <= 4; i++) {
+        ctx.save();
+        ctx.rotate((i * Math.PI) / 4);
+        ctx.fillRect(-s / 2, -3, s, 6);
+        ctx.restore();
+      }
+      ctx.fillStyle = '#fff';
+      ctx.fillRect(-7, -7, 14, 14);
+      ctx.restore();
+    } else if (f.type === 'text') {
+      if (has('PFont')) PFont.draw(ctx, f.text, x, f.y - 0.8 * f.t, 3, f.col, 'center');
+    } else if (f.type === 'ghost') {
+      spr(f.frame, x, f.y, { flip: f.flip, alpha: 0.5 * (1 - k), tint: 'rgba(232,65,79,0.6)' });
+    } else if (f.type === 'ring') {
+      ctx.save();
+      ctx.globalAlpha = clamp(1 - k, 0, 1);
+      ctx.strokeStyle = f.c;
+      ctx.lineWidth = 6 * (1 - k) + 2;
+      ellipse(x, f.y, 20 + 110 * k, 5 + 24 * k);
+      ctx.stroke();
+      ctx.restore();
+    }
+  }
+}

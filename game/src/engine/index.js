@@ -1,0 +1,99 @@
+// The engine's boot and its published services: G, WD and GAME.
+import { call } from './services.js';
+import { $, ATL, FR, H, IMG, W, clamp, ctx, rint, rnd } from './frame.js';
+import { DIFF, G, WD } from './state.js';
+import { loadSave, runBest, save } from './save.js';
+import { clearSpriteCache, effCanvas, eyeGlow, spr, sprH } from './sprites.js';
+import { loadAll } from './pictures.js';
+import { guard, report } from './errors.js';
+import { INTRO, addScore, beginClear, clampY, loseLife, spawnEnemy, startStage, yBot, yTop } from './world.js';
+import { continueStage, hpBonus, newGame, nextStage, retryStage } from './flow.js';
+import { boxHits, shadow } from './actors.js';
+import { COMBO, PATK, Player } from './player.js';
+import { Shade, Soldier, Zombie } from './enemies.js';
+import { Bullet, Orb, PBlade, bladeImage, drawBlade } from './projectiles.js';
+import { Duck, Item, drawItem, drawStars, spawnItem } from './items.js';
+import { bar, drawVignette, hudRight, renderHUD } from './hud.js';
+import { renderTitle } from './title.js';
+import { loop, render, step } from './loop.js';
+import { fit, onVisibility, watchScreen } from './fit.js';
+
+function documentLoaded() {
+  if (document.readyState !== 'loading') return Promise.resolve();
+  return new Promise((resolve) => {
+    const done = () => {
+      if (document.readyState === 'loading') return;
+      document.removeEventListener('readystatechange', done);
+      resolve();
+    };
+    document.addEventListener('readystatechange', done);
+    document.addEventListener('DOMContentLoaded', () => { if (document.readyState === 'loading') resolve(); });
+  });
+}
+
+async function boot() {
+  guard(() => call('LANG', 'load'));
+  loadSave();
+  fit();
+  watchScreen();
+  document.addEventListener('visibilitychange', onVisibility);
+  guard(() => call('SND', 'init'));
+  guard(() => call('Input', 'init'));
+  try {
+    document.fonts.load('700 20px Vazirmatn').then(() => call('PFont', 'clear'), () => {});
+  } catch (e) {
+    // no font loading here: text keeps its fallback
+  }
+  await loadAll();
+  guard(() => call('COSTUME', 'build'));
+  await documentLoaded();
+  const loading = $('loading');
+  if (loading) loading.remove();
+  G.mode = 'title';
+  guard(() => call('UI', 'title'));
+  requestAnimationFrame(loop);
+}
+
+const GAME = {
+  G,
+  WD,
+  DIFF,
+  STAGES: window.STAGES,
+  save,
+  loadSave,
+  IMG,
+  spr,
+  sprH,
+  ctx,
+  W,
+  H,
+  FR,
+  ATL,
+  rnd,
+  rint,
+  clamp,
+  runBest,
+  clearSpriteCache,
+  startStage,
+  renderTitle,
+  shadow,
+  drawBlade,
+  bladeImage,
+  drawItem,
+  drawStars,
+  bar,
+  hudRight,
+  drawVignette,
+  newGame,
+  nextStage,
+  retryStage,
+  continueStage,
+  hpBonus,
+  dbg: { step, render, eyeGlow, effCanvas, spawnEnemy, yTop, yBot, clampY, addScore, boxHits, loseLife, beginClear, spawnItem, renderHUD, PATK, COMBO, Player, Zombie, Shade, Soldier, Orb, Bullet, PBlade, Item, Duck, INTRO },
+};
+
+window.G = G;
+window.WD = WD;
+window.GAME = GAME;
+
+boot().catch(report);

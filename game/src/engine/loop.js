@@ -1,0 +1,86 @@
+// One step, one drawing, and the loop that turns display frames into fixed steps.
+import { call, has } from './services.js';
+import { H, W, clamp, ctx } from './frame.js';
+import { G, WD } from './state.js';
+import { report } from './errors.js';
+import { worldStep } from './world.js';
+import { renderFight } from './scene.js';
+import { TT, renderTitle } from './title.js';
+import { AMB, GLOW_EVERY } from './fit.js';
+
+const STEP_MS = 1000 / 60;
+const MAX_GAP_MS = 100;      // a longer frame gap counts as this much
+const MAX_STEPS = 5;         // per display frame
+const STEP_EPS = 1e-6;       // float slack so 30 Hz frames (33.33 ms) always make two steps
+
+export function step() {
+  G.t++;
+  call('Input', 'update');
+  call('SND', 'setRain', G.mode === 'play' && WD.rain ? WD.rain.k : 0);
+  const mode = G.mode;
+  if (mode === 'run') {
+    if (has('RUN')) RUN.step();
+    return;
+  }
+  if (mode === 'title' || mode === 'menu') {
+    call('UI', 'tick');
+    call('ANIM', 'update', 'hospital', typeof TT === 'object' ? TT.x : 0, null);
+    return;
+  }
+  if (mode !== 'play') {
+    call('UI', 'tick');
+    return;
+  }
+  if (typeof worldStep === 'function') worldStep();
+}
+
+export function render() {
+  ctx.setTransform(1, 0, 0, 1, 0, 0);
+  ctx.imageSmoothingEnabled = false;
+  ctx.globalAlpha = 1;
+  ctx.globalCompositeOperation = 'source-over';
+  ctx.fillStyle = '#000';
+  ctx.fillRect(0, 0, W, H);
+  const mode = G.mode;
+  if (mode === 'title' || mode === 'menu' || mode === 'boot') {
+    if (typeof renderTitle === 'function') renderTitle();
+    return;
+  }
+  if ((mode === 'run' || mode === 'runmenu') && has('RUN')) {
+    RUN.render();
+    return;
+  }
+  if (mode === 'card' || mode === 'story' || !WD.stage || !WD.player) return;
+  if (typeof renderFight === 'function') renderFight();
+}
+
+// ---- the loop ----
+let acc = 0;
+let last = performance.now();
+
+export function loop(now) {
+  requestAnimationFrame(loop);
+  acc += clamp(now - last, 0, MAX_GAP_MS) * G.speed;
+  last = now;
+  let n = 0;
+  while (acc >= STEP_MS - STEP_EPS && n < MAX_STEPS * G.speed) {
+    acc -= STEP_MS;
+    n++;
+    try {
+      step();
+    } catch (e) {
+      acc = 0;
+      report(e);
+    }
+  }
+  G.alpha = G.speed > 0 ? clamp(acc / STEP_MS, 0, 1) : 0;
+  try {
+    render();
+  } catch (e) {
+    report(e);
+  }
+  if (AMB.on) {
+    AMB.n++;
+    if (AMB.n % GLOW_EVERY === 0) AMB.draw();
+  }
+}

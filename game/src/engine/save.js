@@ -1,0 +1,87 @@
+// Saved progress: the versioned record in local storage and the run's best scores.
+import { DIFF, G } from './state.js';
+
+const SAVE_KEY = 'voq_save';
+const SAVE_VERSION = 5;
+const COSTUME_COLORS = 13;
+const hasOwn = (o, k) => Object.prototype.hasOwnProperty.call(o, k);
+const isObj = (v) => typeof v === 'object' && v !== null && !Array.isArray(v);
+const num = (v, def) => (typeof v === 'number' && isFinite(v) && v >= 0 ? v : def);
+const text = (v, def) => (typeof v === 'string' && v ? v : def);
+const colourIndex = (v) => (typeof v === 'number' && v >= 0 && v <= COSTUME_COLORS - 1 ? Math.trunc(v) : 0);
+
+function scoreMap(v) {
+  const out = {};
+  if (!isObj(v)) return out;
+  for (const k of Object.keys(v)) {
+    if (k !== '__proto__' && typeof v[k] === 'number' && isFinite(v[k])) out[k] = v[k];
+  }
+  return out;
+}
+
+function resetProgress() {
+  G.unlocked = 1;
+  G.best = 0;
+  G.endless = 0;
+  G.endlessSeen = 0;
+  G.runBests = {};
+  G.runCoins = 0;
+}
+
+export function loadSave() {
+  try {
+    const r = JSON.parse(localStorage.getItem(SAVE_KEY) || '{}');
+    if (!isObj(r)) throw new Error('not a record');
+    G.diff = r.v >= 2 && r.d ? text(r.d, 'normal') : 'normal';
+    G.touchPref = text(r.t, 'auto');
+    G.runSpeed = text(r.rs, 'normal');
+    if (isObj(r.cs)) {
+      G.costume = { on: r.cs.on ? 1 : 0, s: colourIndex(r.cs.s), p: colourIndex(r.cs.p), f: colourIndex(r.cs.f) };
+    }
+    if (r.v >= SAVE_VERSION) {
+      const u = num(r.u, 0);
+      G.unlocked = u >= 1 && u <= 5 ? Math.floor(u) : 1;
+      G.best = num(r.b, 0);
+      G.endless = r.e ? 1 : 0;
+      G.endlessSeen = r.es ? 1 : 0;
+      G.runBests = scoreMap(r.rb);
+      G.runCoins = Math.floor(num(r.rc, 0));
+    } else if (r.v) {
+      // an older record keeps its settings; its progress starts over, once
+      resetProgress();
+      if (!hasOwn(DIFF, G.diff)) G.diff = 'normal';
+      save();
+    }
+  } catch (e) {
+    // unreadable storage or text: the defaults hold
+  }
+  if (!hasOwn(DIFF, G.diff)) G.diff = 'normal';
+  if (!isObj(G.runBests)) G.runBests = {};
+}
+
+export function save() {
+  try {
+    const c = G.costume || {};
+    localStorage.setItem(SAVE_KEY, JSON.stringify({
+      v: SAVE_VERSION,
+      u: G.unlocked,
+      b: G.best,
+      d: G.diff,
+      t: G.touchPref,
+      e: G.endless,
+      es: G.endlessSeen,
+      rb: G.runBests,
+      rc: G.runCoins,
+      rs: G.runSpeed,
+      cs: { on: c.on, s: c.s, p: c.p, f: c.f },
+    }));
+  } catch (e) {
+    // storage full or refused: progress lives on for this visit
+  }
+}
+
+export function runBest(speed) {
+  const k = speed || G.runSpeed || 'normal';
+  const v = G.runBests && hasOwn(G.runBests, k) ? G.runBests[k] : 0;
+  return v || 0;
+}

@@ -1,0 +1,71 @@
+// The fight scene, drawn in its fixed layer order.
+import { call } from './services.js';
+import { FR, H, IMG, W, clamp, ctx, rnd } from './frame.js';
+import { G, WD } from './state.js';
+import { spr } from './sprites.js';
+import { guard } from './errors.js';
+import { INTRO, introFrame } from './world.js';
+import { drawFx } from './actors.js';
+import { drawVignette, renderHUD } from './hud.js';
+
+function drawParts(bg) {
+  const cam = WD.camX;
+  let last = null;
+  for (const q of WD.parts) {
+    if (!!q.bg !== bg) continue;
+    // particles come in runs of one colour; setting the style parses it
+    if (q.c !== last) ctx.fillStyle = last = q.c;
+    ctx.fillRect(Math.round(q.x - cam), Math.round(q.y), q.s, q.paper ? q.s * 0.7 : q.s);
+  }
+}
+
+export function renderFight() {
+  const st = WD.stage, cam = WD.camX;
+  const shaking = WD.shake !== 0;
+  ctx.save();
+  if (shaking) ctx.translate(Math.round(rnd(-WD.shake, WD.shake)), Math.round(rnd(-WD.shake, WD.shake)));
+  if (WD.bg) ctx.drawImage(WD.bg, Math.round(cam), 0, W, H, 0, 0, W, H);
+  if (st.id === 'hell' && typeof drawHellAnim === 'function') guard(drawHellAnim);
+  if (st.grass && typeof drawGrass === 'function') guard(drawGrass);
+  call('ANIM', 'draw', st.id, cam, { bg: WD.bg });
+  if (typeof drawLamps === 'function') guard(drawLamps);
+  drawParts(true);
+  const isDevil = (e) => typeof Demon === 'function' && e instanceof Demon;
+  const isClown = (e) => typeof Clown === 'function' && e instanceof Clown;
+  const devil = WD.ents.find(isDevil);
+  if (devil) devil.draw();
+  const clown = WD.ents.find(isClown);
+  if (clown) clown.draw();
+  else if (st.id === 'funland' && typeof drawClownHome === 'function') guard(drawClownHome);
+  if (WD.bedShown && WD.player) {
+    const p = WD.player;
+    if (p.state === 'intro') {
+      const f = introFrame() || INTRO[0][0];
+      spr('bed_' + f, -cam, 0);
+      if (G.costume && G.costume.on && FR['cbed_' + f]) spr('cbed_' + f, -cam, 0);
+    } else spr('bed_empty', -cam, 0);
+  }
+  const order = WD.ents.filter((e) => e !== devil && e !== clown);
+  order.sort((a, b) => a.y - b.y);
+  for (const e of order) e.draw();
+  for (const f of st.fg || []) {
+    const im = IMG[f.img];
+    if (im) ctx.drawImage(im, Math.round(f.x - cam), f.y);
+  }
+  if (typeof drawDarkness === 'function') guard(drawDarkness);
+  if (typeof drawLampLight === 'function') guard(drawLampLight);
+  call('ANIM', 'draw', st.id, cam, { bg: WD.bg, front: true });
+  drawFx();
+  drawParts(false);
+  if (typeof drawRain === 'function') guard(drawRain);
+  ctx.restore();
+  if (WD.flashT > 0) {
+    ctx.save();
+    ctx.globalAlpha = clamp(WD.flashT / (WD.flashMax || 1), 0, 1);
+    ctx.fillStyle = WD.flashC;
+    ctx.fillRect(0, 0, W, H);
+    ctx.restore();
+  }
+  drawVignette(WD.player);
+  renderHUD();
+}

@@ -1,0 +1,81 @@
+// The title screen with its two hidden unlocks.
+import { G, HEART, HEART_PAL, IS_MOBILE, SECRET, TAPS_TO_UNLOCK, TAP_GAP_MS, call, esc, has, now, snd, svc, ui } from './env.js';
+import { el, on, touchUI } from './frame.js';
+import { toast } from './toast.js';
+import { pixelSVG } from './pixels.js';
+import { btn, open } from './markup.js';
+import { UI } from './index.js';
+
+let taps = 0, tapAt = -Infinity;
+
+export function title() {
+  const g = G();
+  g.mode = 'title';
+  touchUI(false);
+  call('SND', 'ensureMusic');
+  const dl = !!(window.DL && DL.show);
+  const gold = !!g.endless && !g.endlessSeen;
+  const list = [btn('b-new', 'START GAME')];
+  if (g.endless) list.push(btn('b-run', 'ENDLESS RUN', gold ? 'gold' : ''));
+  if (g.unlocked > 1) list.push(btn('b-sel', 'STAGE SELECT'));
+  list.push(btn('b-help', 'HOW TO PLAY'), btn('b-set', 'SETTINGS'),
+    btn('b-sup', pixelSVG(HEART, HEART_PAL, 'hrt') + 'SUPPORT THE GAME', 'sup nolang'));
+  if (dl) list.push(btn('b-dl', 'DOWNLOAD'));
+  if (!IS_MOBILE) list.push(btn('b-fs', 'FULLSCREEN'));
+  el('<div class="screen tscreen" style="justify-content:flex-end;padding-bottom:0">' +
+    '<div class="tlogo" style="position:absolute;left:30%;top:6%;width:40%;height:34%"></div>' +
+    // positioned, so the buttons stay above the logo's tap area wherever they meet it
+    '<div class="menu tmenu' + (list.length > 6 ? ' two' : '') + '" style="position:relative">' + list.join('') + '</div>' +
+    '<div style="flex:none;height:8%"></div>' +
+    (g.best ? '<div class="title-sub tbest">BEST SCORE: ' + esc(g.best) + '</div>' : '') +
+    '</div>');
+  if (gold) {
+    g.endlessSeen = 1;
+    call('GAME', 'save');
+  }
+  on('#b-new', () => UI.story(window.STORY ? STORY.prologue : [], () => {
+    if (has('GAME', 'newGame')) GAME.newGame(0);
+    else UI.title();
+  }));
+  on('#b-run', () => UI.runMenu(UI.title));
+  on('#b-sel', () => UI.select());
+  on('#b-help', () => open('help', UI.title));
+  on('#b-set', () => open('settings', UI.title));
+  on('#b-sup', () => open('support'));
+  on('#b-dl', () => open('downloads'));
+  on('#b-fs', () => UI.fullscreen());
+  const logo = ui.querySelector('.tlogo');
+  if (logo) {
+    logo.addEventListener('click', () => {
+      const t = now();
+      taps = t - tapAt <= TAP_GAP_MS ? taps + 1 : 1;
+      tapAt = t;
+      if (taps >= TAPS_TO_UNLOCK) {
+        taps = 0;
+        UI.unlockEndless();
+      }
+    });
+  }
+  const I = svc('Input');
+  if (I) {
+    I.onCode = (letters) => {
+      if (!String(letters).endsWith(SECRET)) return;
+      I.codeBuf = [];
+      UI.unlockEndless();
+    };
+  }
+}
+
+export function unlockEndless() {
+  const g = G();
+  if (g.mode !== 'title') return;
+  if (g.endless) {
+    toast('ENDLESS RUN IS ALREADY OPEN');
+    return;
+  }
+  g.endless = 1;
+  g.endlessSeen = 0;
+  call('GAME', 'save');
+  snd('unlock');
+  UI.title();
+}
