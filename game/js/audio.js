@@ -220,7 +220,7 @@
     name = name || DEFAULT_TRACK;
     if (name === SND.track) return false;
     const m = SND.music;
-    let at = 0;
+    let at;
     try { at = Number(m && m.currentTime) || 0; } catch (e) { at = 0; }
     SND.pos[SND.track] = at;
     SND.track = name;

@@ -430,7 +430,7 @@
   // ---- controllers ---------------------------------------------------------------------------
 
   function gamepads() {
-    let l = null;
+    let l;
     try { l = navigator.getGamepads ? navigator.getGamepads() : null; } catch (e) { l = null; }
     const out = [];
     if (!l) return out;

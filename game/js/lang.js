@@ -309,7 +309,7 @@
   }
 
   function load() {
-    let v = null;
+    let v;
     try { v = window.localStorage.getItem(KEY); } catch (e) { v = null; }
     if (typeof v === 'string' && LANG.list.includes(v) && v !== LANG.cur) {
       LANG.cur = v;

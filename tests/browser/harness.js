@@ -168,7 +168,7 @@ async function startGame(opts = {}) {
     await page.waitForFunction((m) => window.G && window.G.mode === m, mode, { timeout: ms, polling: 20 });
   };
   game.get = (page, expr) => page.evaluate((e) => {
-    // eslint-disable-next-line no-eval
+     
     const v = (0, eval)(e);
     return v === undefined ? undefined : JSON.parse(JSON.stringify(v));
   }, expr);

@@ -50,7 +50,7 @@ async function openGame() {
 const frameNow = (page) => game.get(page, 'Input.frame');
 const stepsAfter = (page, f) => game.get(page, `__steps.filter((s) => s.f > ${f})`);
 const until = (page, f, test) => page.waitForFunction(([from, src]) => {
-  const t = (0, eval)(src); // eslint-disable-line no-eval
+  const t = (0, eval)(src);  
   return window.__steps.some((s) => s.f > from && t(s));
 }, [f, test], { polling: 10, timeout: 10000 });
 const noErrors = (page) => assert.deepEqual(game.messages(page).filter((x) => x.type === 'pageerror'), []);

@@ -69,7 +69,7 @@ function centre(b) {
 }
 
 function laidOutAsGrid(menu) {
-  let d = '';
+  let d;
   try { d = window.getComputedStyle(menu).display || ''; } catch (e) { d = ''; }
   if (d) return d === 'grid' || d === 'inline-grid';
   return menu.classList.contains('two') || window.innerHeight <= LOW_WINDOW;

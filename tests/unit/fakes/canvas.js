@@ -23,7 +23,7 @@ function parseColor(s) {
   }
   m = /^rgba?\(([^)]*)\)$/.exec(s);
   if (m) {
-    const p = m[1].split(/[\s,\/]+/).filter(Boolean).map(parseFloat);
+    const p = m[1].split(/[\s,/]+/).filter(Boolean).map(parseFloat);
     if (p.length < 3 || p.some((v) => Number.isNaN(v))) return null;
     return [p[0], p[1], p[2], p.length > 3 ? Math.max(0, Math.min(1, p[3])) : 1];
   }

@@ -255,7 +255,7 @@ function parseInto(doc, parent, html) {
     const el = doc.createElement(m[1]);
     let j = lt + m[0].length;
     // attributes
-    const attrRe = /\s*([^\s=>\/]+)(?:\s*=\s*("[^"]*"|'[^']*'|[^\s>]+))?|\s*(\/?)>/y;
+    const attrRe = /\s*([^\s=>/]+)(?:\s*=\s*("[^"]*"|'[^']*'|[^\s>]+))?|\s*(\/?)>/y;
     let selfClose = false;
     for (;;) {
       attrRe.lastIndex = j;
