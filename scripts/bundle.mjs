@@ -1,8 +1,9 @@
 #!/usr/bin/env node
 // Bundles the page sources under game/src/ into the served scripts of the page.
-//   node scripts/bundle.mjs [--out DIR] [folder ...]      (default: every folder, DIR build/game)
+//   node scripts/bundle.mjs [--src DIR] [--out DIR] [folder ...]
+//   (defaults: every folder of game/src that has an index.js, into build/game)
 // Each folder's index.js becomes one IIFE script that publishes only what index.js puts on window.
-// Source maps and esbuild's metafile go to build/bundle/, never into the served tree.
+// Source maps and esbuild's metafile go beside the served tree (build/bundle/), never into it.
 import * as esbuild from 'esbuild';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -22,20 +23,22 @@ export const BUNDLES = {
 
 function parseArgs(argv) {
   let out = path.join(REPO, 'build', 'game');
+  let src = path.join(REPO, 'game', 'src');
   const names = [];
   for (let i = 0; i < argv.length; i++) {
     if (argv[i] === '--out') out = path.resolve(argv[++i]);
+    else if (argv[i] === '--src') src = path.resolve(argv[++i]);
     else names.push(argv[i]);
   }
-  return { out, names };
+  return { src, out, names };
 }
 
-function present() {
-  return Object.keys(BUNDLES).filter((d) => fs.existsSync(path.join(REPO, 'game', 'src', d, 'index.js')));
+function present(src) {
+  return Object.keys(BUNDLES).filter((d) => fs.existsSync(path.join(src, d, 'index.js')));
 }
 
-export async function bundle(names, out) {
-  const mapDir = path.join(REPO, 'build', 'bundle');
+export async function bundle(names, src, out) {
+  const mapDir = path.join(out, '..', 'bundle');
   fs.mkdirSync(mapDir, { recursive: true });
   let failed = false;
   for (const name of names) {
@@ -44,7 +47,7 @@ export async function bundle(names, out) {
     fs.mkdirSync(path.dirname(target), { recursive: true });
     try {
       const r = await esbuild.build({
-        entryPoints: [path.join(REPO, 'game', 'src', name, 'index.js')],
+        entryPoints: [path.join(src, name, 'index.js')],
         bundle: true,
         format: 'iife',
         target: 'es2020',
@@ -74,7 +77,7 @@ export async function bundle(names, out) {
 }
 
 if (process.argv[1] && fileURLToPath(import.meta.url) === path.resolve(process.argv[1])) {
-  const { out, names } = parseArgs(process.argv.slice(2));
-  const ok = await bundle(names.length ? names : present(), out);
+  const { src, out, names } = parseArgs(process.argv.slice(2));
+  const ok = await bundle(names.length ? names : present(src), src, out);
   process.exit(ok ? 0 : 1);
 }
