@@ -2,7 +2,7 @@
 // Zombies, shades, soldiers and the first two bosses.
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const { fight } = require('./fight-kit');
+const { fight, SCRIPTS } = require('./fight-kit');
 
 test('enemy health: the difficulty factor, then x 1.15 for burnt zombies; theme names', async () => {
   const cases = [
@@ -203,4 +203,50 @@ test('dead enemies fall, blink and leave; a knock-down is followed by getting up
   assert.equal(z.invul, 20);
   z.takeHit({ dmg: 999, kb: 6 }, p);
   f.until(() => z.remove || !f.WD.ents.includes(z), 200);
+});
+
+test('a shade knocked away while fading in or out is visible and can be hit again', async () => {
+  for (const fading of ['fadeout', 'fadein']) {
+    const f = await fight();
+    const p = f.stage(1, { x: 300, y: 440 });
+    const s = f.enemy('shade', 400, 440, 'fadeout');
+    f.until(() => s.state === fading, 100);
+    f.step(4);
+    assert.equal(s.hittable, false, fading + ' hides it');
+    s.knockAway(1);
+    assert.equal(s.hittable, true, fading);
+    assert.equal(s.alpha, 1, fading);
+    f.until(() => s.state !== 'hurt', 100);
+    const hp = s.hp;
+    p.hitSet.clear();
+    f.GAME.dbg.boxHits(p, { x0: s.x - 50, x1: s.x + 50, y: s.y, dy: 30, dmg: 5, kb: 1 }, [s]);
+    assert.ok(s.hp < hp, fading + ': a blow lands after the knock-away');
+  }
+});
+
+test('the zombie boss visibly flickers white while it winds up its charge', async () => {
+  const f = await fight({ page: { scripts: ['js/atlas.js', ...SCRIPTS] } });
+  f.stage(0, { x: 300, y: 440 });
+  f.WD.camX = 0;
+  const b = f.enemy('kalehpook', 700, 440);
+  b.chargeCd = 1;
+  b.cd = 99;
+  f.step();
+  assert.equal(b.state, 'cwind');
+  const ctx = f.page.ctx;
+  // a white silhouette is a copy of the frame painted white over its own pixels
+  const whiteCopy = (src) => !!(src && src.getContext) &&
+    src.getContext('2d').calls.some((k) => k.op === 'fillRect' && k.comp === 'source-atop' && k.fill === '#ffffff');
+  const white = () => {
+    ctx.calls.length = 0;
+    b.draw();
+    return ctx.ops('drawImage').some((c) => whiteCopy(c.args[0]));
+  };
+  const seen = [];
+  while (b.state === 'cwind') {
+    seen.push(white());
+    f.step();
+  }
+  assert.ok(seen.includes(true) && seen.includes(false), 'white on some wind-up steps, not on others: ' + seen.join(','));
+  assert.equal(white(), false, 'no white once charging');
 });

@@ -29,6 +29,10 @@ test('saved records load as the game expects, and only an old record is rewritte
     { name: 'version 1 ignores its difficulty', saved: JSON.stringify({ v: 1, d: 'hard', u: 3 }), want: {}, writes: 1 },
     { name: 'version 4 with an unknown difficulty', saved: JSON.stringify({ v: 4, d: 'insane' }), want: {}, writes: 1 },
     { name: 'version 5 with u 0', saved: JSON.stringify({ v: 5, u: 0 }), want: {}, writes: 0 },
+    // a damaged or newer record never takes progress away
+    { name: 'version 5 with more open stages than there are', saved: JSON.stringify({ v: 5, u: 9 }), want: { unlocked: 5 }, writes: 0 },
+    { name: 'version 5 with 5.5 open stages', saved: JSON.stringify({ v: 5, u: 5.5 }), want: { unlocked: 5 }, writes: 0 },
+    { name: 'version 5 with a fraction of a stage', saved: JSON.stringify({ v: 5, u: 0.5 }), want: {}, writes: 0 },
     {
       name: 'version 5 in full',
       saved: JSON.stringify({ v: 5, u: 4, b: 12345, d: 'vhard', t: 'on', e: 1, es: 1, rb: { fast: 900, slow: 12 }, rc: 77, rs: 'fast', cs: { on: 1, s: 3, p: 12, f: 5 } }),

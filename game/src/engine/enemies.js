@@ -11,9 +11,8 @@ import { drawStars, spawnItem } from './items.js';
 const LAST_ENEMY_STEPS = 200;
 export const GUN_Z = 88;
 const DROP_MED = 0.11, DROP_ONEUP = 0.125;
-const FLASH_TINT = '#ffffff';
 
-class Enemy extends Actor {
+export class Enemy extends Actor {
   constructor(type, x, y) {
     super(x, y);
     const def = enemyTable()[type] || {};
@@ -339,7 +338,9 @@ export class Zombie extends Enemy {
   draw() {
     const fname = this.pfx + this.pose();
     const flip = this.face < 0;
-    if (!this.drawBody(fname, flip, this.mul, 5, this.pfx + 'walk0', true)) return;
+    // the charge wind-up flickers with short flashes that the usual hit-flash threshold would hide
+    const whiteFrom = this.state === 'cwind' ? 0 : 5;
+    if (!this.drawBody(fname, flip, this.mul, whiteFrom, this.pfx + 'walk0', true)) return;
     if (this.state === 'dizzy') drawStars(this.sx, this.y - this.z - sprH(fname, this.mul) - 10, G.t);
     drawBubble(this);
   }
@@ -456,6 +457,9 @@ export class Shade extends Enemy {
     this.set('hurt');
     this.stun = 30;
     this.vx = 8 * dir;
+    // knocked out of a fade: as after any blow, it can be seen and hit again
+    this.hittable = true;
+    this.alpha = 1;
   }
   die(dir, box) {
     super.die(dir, box);

@@ -4,6 +4,7 @@ import { DIFF, G } from './state.js';
 const SAVE_KEY = 'voq_save';
 const SAVE_VERSION = 5;
 const COSTUME_COLORS = 13;
+const STAGE_COUNT = 5;
 const hasOwn = (o, k) => Object.prototype.hasOwnProperty.call(o, k);
 const isObj = (v) => typeof v === 'object' && v !== null && !Array.isArray(v);
 const num = (v, def) => (typeof v === 'number' && isFinite(v) && v >= 0 ? v : def);
@@ -40,7 +41,8 @@ export function loadSave() {
     }
     if (r.v >= SAVE_VERSION) {
       const u = num(r.u, 0);
-      G.unlocked = u >= 1 && u <= 5 ? Math.floor(u) : 1;
+      // more open stages than exist (a damaged or newer record) never takes progress away
+      G.unlocked = u >= 1 ? Math.min(STAGE_COUNT, Math.floor(u)) : 1;
       G.best = num(r.b, 0);
       G.endless = r.e ? 1 : 0;
       G.endlessSeen = r.es ? 1 : 0;
