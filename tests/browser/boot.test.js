@@ -89,8 +89,7 @@ test('boot: scripts in order, loading bar shown then removed, title, heartbeat, 
 
   // the loop runs
   const t0 = await game.get(page, 'G.t');
-  await page.waitForTimeout(300);
-  assert.ok((await game.get(page, 'G.t')) > t0);
+  await page.waitForFunction((t) => window.G.t > t + 10, t0, { timeout: 10000 });
 
   // heartbeat: first 2 s after the bridge ran, then every 2 s, never cached
   await page.waitForFunction(() => window.__voq.pings.length >= 3, null, { timeout: 10000 });

@@ -107,7 +107,7 @@ test('a busy fight draws (screenshot)', { skip: why, timeout: 60000 }, async () 
     WD.lastEnemy = WD.ents.find((e) => e.type === 'zB');
     WD.lastEnemyT = 100;
   });
-  await page.waitForTimeout(200);
+  await game.drawn(page);
   const file = await game.shot(page, 'fight-busy');
   const state = await game.get(page, '({ ents: WD.ents.length, parts: WD.parts.length, fx: WD.fx.length, boss: WD.boss && WD.boss.type, mode: G.mode })');
   assert.ok(state.ents >= 8, JSON.stringify(state));

@@ -32,7 +32,9 @@
  *                            init: a function or source run before the page's scripts;
  *                            waitTitle: wait for mode "title" (default false)
  *   waitMode(page, mode, ms) wait until G.mode is mode
- *   press(page, code, holdMs = 50) / down(page, code) / up(page, code)
+ *   press(page, code, holdMs = 50) / down(page, code) / up(page, code)   (press holds until two steps ran)
+ *   drawn(page)              wait until the game has stepped and drawn since the call
+ *   settled(page)            wait until the page's finite animations (screen entrances) have finished
  *   get(page, expr)          value of an expression (JSON-able)
  *   shot(page, name)         PNG screenshot, returns its path
  *   messages(page)           console messages [{type, text}] and page errors {type: 'pageerror'}
@@ -174,11 +176,25 @@ async function startGame(opts = {}) {
   }, expr);
   game.down = (page, code) => page.keyboard.down(code);
   game.up = (page, code) => page.keyboard.up(code);
+  // A key held until the game has stepped twice (so one whole step saw it down), at least holdMs.
   game.press = async (page, code, holdMs = 50) => {
+    const t0 = await page.evaluate(() => (window.G ? window.G.t : null));
     await page.keyboard.down(code);
     await sleep(holdMs);
+    if (t0 != null) await page.waitForFunction((t) => window.G.t >= t + 2, t0, { polling: 10, timeout: 10000 });
     await page.keyboard.up(code);
   };
+  // Until the game has drawn again after the last change (a step and a frame past now).
+  game.drawn = async (page) => {
+    const t0 = await page.evaluate(() => window.G.t);
+    await page.waitForFunction((t) => window.G.t >= t + 2, t0, { polling: 10, timeout: 10000 });
+    await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => r())));
+  };
+  // Until every finite page animation (screen entrances, card pops) has finished.
+  game.settled = (page) => page.waitForFunction(() => document.getAnimations().every((a) => {
+    const t = a.effect && a.effect.getComputedTiming();
+    return a.playState !== 'running' || !t || t.iterations === Infinity;
+  }), null, { polling: 20, timeout: 10000 });
   game.shot = async (page, name) => {
     const dir = process.env.VOQ_SHOTS || path.join(REPO, 'build-shots');
     fs.mkdirSync(dir, { recursive: true });

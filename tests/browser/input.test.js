@@ -141,8 +141,9 @@ test('controllers from navigator.getGamepads: buttons, stick, menus, two pads, o
   });
   await until(page, f, "(s) => !s.held.includes('attack')");
   assert.deepEqual(await game.get(page, 'Input.padVec'), { x: 0, y: 0 });
-  f = await setPads([]);
-  await until(page, f, '() => true');
+  await setPads([]);
+  // wait for the state itself: a step read before the list emptied would still see a pad
+  await page.waitForFunction(() => window.Input.padConnected === false, null, { polling: 10, timeout: 10000 });
   assert.equal(await game.get(page, 'Input.padConnected'), false);
   noErrors(page);
 });

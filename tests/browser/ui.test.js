@@ -58,7 +58,7 @@ test('title, START GAME, prologue, stage 1 card, play, pause, resume, RESTART ST
   await key(page, 'Escape');
   await game.waitMode(page, 'paused', 2000);
   assert.equal(await selId(page), 'b-res');
-  await sleep(300);
+  await game.settled(page);
   await game.shot(page, 'ui-en-pause-in-stage');
   await key(page, 'Enter');
   await game.waitMode(page, 'play', 2000);
@@ -87,8 +87,7 @@ test('stage select with locked stages, by keys', { skip: why, timeout: 60000 }, 
   await key(page, 'ArrowDown');
   assert.equal(await selId(page), 'b-st2');
   await key(page, 'Enter');
-  await sleep(200);
-  assert.equal(await game.get(page, 'G.mode'), 'menu');
+  await game.waitMode(page, 'menu', 2000);
   await key(page, 'Escape');
   await game.waitMode(page, 'title', 2000);
   noErrors(page);
@@ -161,7 +160,7 @@ for (const lang of ['en', 'fa']) {
     await page.evaluate(() => document.fonts.load('700 20px Vazirmatn'));
     for (const [name, open] of SCREENS) {
       await page.evaluate(open);
-      await sleep(450);
+      await game.settled(page);
       const overflow = await page.evaluate(() => {
         const ui = document.getElementById('ui').getBoundingClientRect();
         return [...document.querySelectorAll('#ui .btn, #ui .card, #ui .panel')].filter((e) => {

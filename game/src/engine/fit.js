@@ -8,6 +8,8 @@ const GLOW_ROOM = 16;        // px of black border before the glow is worth it
 const FIT_POLL_MS = 500;
 const TURN_REFITS = [120, 400, 900];
 const FULLSCREEN_REFIT = 250;
+const LOW_BOX = 520;          // px high: the main menu turns into two columns
+const VERY_LOW_BOX = 340;     // px high: flatter buttons
 // The glow's look. A style filter over the glow repaints on every game frame where the browser
 // draws without a GPU (about 10 frames/s here); when the page's style leaves the glow unfiltered,
 // the same look is drawn into the small canvas instead.
@@ -60,6 +62,14 @@ function isTouchDevice() {
   return document.body.classList.contains('touchdev') || 'ontouchstart' in window || navigator.maxTouchPoints > 0;
 }
 
+// Menus are sized against the game box, not the window: in a tall window the box is much lower
+// than the window's short side, and menus sized from the window would cover the game.
+function sizeMenus(boxH) {
+  document.documentElement.style.setProperty('--gv', boxH / 100 + 'px');
+  document.body.classList.toggle('low', boxH <= LOW_BOX);
+  document.body.classList.toggle('vlow', boxH <= VERY_LOW_BOX);
+}
+
 export function fit() {
   const nums = fitNumbers();
   fitKey = nums.join(',');
@@ -67,10 +77,12 @@ export function fit() {
   const aw = w - l - r, ah = h - t - b;
   const s = Math.max(0.05, Math.min(aw / W, ah / H));
   const st = $('stage');
+  const boxH = Math.floor(H * s);
   if (st) {
     st.style.width = Math.floor(W * s) + 'px';
-    st.style.height = Math.floor(H * s) + 'px';
+    st.style.height = boxH + 'px';
   }
+  sizeMenus(boxH);
   const room = (aw - W * s > GLOW_ROOM || ah - H * s > GLOW_ROOM) && !isTouchDevice();
   if (room) AMB.look();
   if (room !== AMB.on) {

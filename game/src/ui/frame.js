@@ -72,7 +72,7 @@ function laidOutAsGrid(menu) {
   let d;
   try { d = window.getComputedStyle(menu).display || ''; } catch (e) { d = ''; }
   if (d) return d === 'grid' || d === 'inline-grid';
-  return menu.classList.contains('two') || window.innerHeight <= LOW_WINDOW;
+  return menu.classList.contains('two') || document.body.classList.contains('low') || window.innerHeight <= LOW_WINDOW;
 }
 
 // One step in the two-column main menu; -1 when the menu is a plain list.
