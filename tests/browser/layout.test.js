@@ -50,3 +50,23 @@ for (const lang of ['en', 'fa']) {
     assert.deepEqual(faults, []);
   });
 }
+
+test('the Persian loading label reads right to left, so its dots end the line', { skip: why, timeout: 60000 }, async () => {
+  const page = await game.open({
+    storage: { voq_lang: 'fa' },
+    // the label is gone once loading ends: read its direction as soon as the page turns Persian
+    init: () => {
+      new MutationObserver((_, obs) => {
+        const l = document.getElementById('loading');
+        if (!document.body || !document.body.classList.contains('lang-fa') || !l) return;
+        window.__loadingDir = getComputedStyle(l).direction;
+        window.__loadingText = l.textContent;
+        obs.disconnect();
+      }).observe(document, { subtree: true, childList: true, attributes: true });
+    },
+  });
+  await game.waitMode(page, 'title');
+  assert.equal(await game.get(page, 'window.__loadingDir'), 'rtl');
+  assert.match(await game.get(page, 'window.__loadingText'), /[\u0600-\u06ff]/);
+  await page.context().close();
+});
