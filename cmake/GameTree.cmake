@@ -64,3 +64,18 @@ function(voq_bundle_page)
     voq_game_files(game_bundles ${outputs})
   endif()
 endfunction()
+
+# The web build: build/web is the served tree as a static site (no launcher bridge, a service worker).
+# Call after every tool has registered its files.
+function(voq_web_build)
+  get_property(files GLOBAL PROPERTY VOQ_GAME_FILES)
+  get_property(targets GLOBAL PROPERTY VOQ_GAME_TARGETS)
+  set(worker ${CMAKE_BINARY_DIR}/web/sw.js)
+  add_custom_command(OUTPUT ${worker}
+    COMMAND node ${CMAKE_SOURCE_DIR}/scripts/web.mjs --from ${VOQ_GAME_DIR} --out ${CMAKE_BINARY_DIR}/web
+    DEPENDS ${files} ${CMAKE_SOURCE_DIR}/scripts/web.mjs
+    WORKING_DIRECTORY ${CMAKE_SOURCE_DIR} VERBATIM)
+  add_custom_target(web_build ALL DEPENDS ${worker})
+  list(REMOVE_DUPLICATES targets)
+  add_dependencies(web_build ${targets})
+endfunction()
