@@ -1,0 +1,28 @@
+// Local storage for the input records, and small object helpers shared by the input modules.
+// A record that cannot be read counts as absent; a failed write leaves the setting in memory.
+
+export function readStore(key) {
+  try {
+    const s = window.localStorage.getItem(key);
+    if (s == null) return null;
+    const v = JSON.parse(s);
+    return v && typeof v === 'object' && !Array.isArray(v) ? v : null;
+  } catch (e) {
+    return null;
+  }
+}
+
+export function writeStore(key, v) {
+  try { window.localStorage.setItem(key, JSON.stringify(v)); } catch (e) { /* keeps working in memory */ }
+}
+
+export function own(o, k) { return o != null && Object.prototype.hasOwnProperty.call(o, k); }
+export function empty(o) { for (const k of Object.keys(o)) delete o[k]; }
+export function num(v) { v = Number(v); return Number.isFinite(v) ? v : 0; }
+
+// A service of a later script, reached at run time only.
+export function callSvc(name, fn, ...args) {
+  const s = window[name];
+  if (s && typeof s[fn] === 'function') return s[fn](...args);
+  return undefined;
+}
