@@ -361,7 +361,7 @@ test('endless run speed pick: last speed selected, records shown, a pick starts 
 });
 
 test('without the run, the speed pick stays put', async () => {
-  const t = await flowPage();
+  const t = await flowPage({ skip: ['js/runner.js'] });
   t.UI.runMenu(t.UI.title);
   t.press('Enter');
   assert.equal(t.G.mode, 'menu');
@@ -462,6 +462,7 @@ test('fuzz: every control on every screen never throws and always leaves a way b
       if (G.mode === 'title') return true;
       if (G.mode === 'play') UI.pause();
       else if (G.mode === 'run') UI.runPause();
+      else if (page.el('tedit')) page.el('tedit').querySelector('[data-op="done"]').click();
       else if (t.$('#b-main') || t.$('#b-back') || t.$('#b-res')) (t.$('#b-main') || t.$('#b-back') || t.$('#b-res')).click();
       else if (UI.nav.onAny) { key('keydown', 'Enter'); step(); key('keyup', 'Enter'); step(); page.tick(800); }
       else page.tick(3000);
@@ -475,7 +476,8 @@ test('fuzz: every control on every screen never throws and always leaves a way b
     step();
     modes.add(G.mode);
     if (MENU_MODES.includes(G.mode)) {
-      assert.ok(page.el('ui').querySelector('.screen'), `step ${i}: mode ${G.mode} shows a screen`);
+      // the touch layout editor shows its own bar instead of a screen
+      assert.ok(page.el('ui').querySelector('.screen') || page.el('tedit'), `step ${i}: mode ${G.mode} shows a screen`);
       assert.ok(UI.nav.btns.length === 0 || (UI.nav.sel >= 0 && UI.nav.sel < UI.nav.btns.length), `step ${i}: selection in range`);
     } else assert.ok(['play', 'run'].includes(G.mode), `step ${i}: mode ${G.mode}`);
     if (i % 250 === 249) assert.ok(wayBack(), `step ${i}: no way back to the main menu from ${G.mode}`);

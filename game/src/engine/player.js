@@ -54,7 +54,8 @@ export class Player extends Actor {
     this.moveSp = 0;
   }
   get prefix() {
-    return G.costume && G.costume.on ? 'hero_custom_' : this.basePrefix;
+    // costume frames that could not be built leave the stage outfit, never an invisible hero
+    return G.costume && G.costume.on && FR.hero_custom_idle ? 'hero_custom_' : this.basePrefix;
   }
   frame(pose) {
     return this.prefix + pose;

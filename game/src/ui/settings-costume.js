@@ -1,0 +1,139 @@
+// The costume screen: the player's own shirt, pants and shoes colours with a walking preview.
+import { G, call, esc, snd, svc, ui } from './env.js';
+import { nav } from './nav.js';
+import { el, on } from './frame.js';
+import { btn } from './markup.js';
+import { backOr, indexOfId, menuMode, reselect } from './settings-kit.js';
+
+const GARMENT_NAME = { 1: 'SHIRT', 2: 'PANTS', 3: 'SHOES' };
+const FIELD = { 1: 's', 2: 'p', 3: 'f' };
+const COLOR_COUNT = 13;
+
+// ---- the preview (120 x 120 canvas pixels) ----
+const PV = {
+  size: 120, top: '#150f26', bottom: '#0a0712', floor: '#241a3e', edge: '#3b2d5c', floorY: 108, edgeH: 2,
+  anchorX: 60, anchorY: 108, k: 0.4, shadowY: 109, shadowRy: 3, shadowMin: 8, shadowMax: 26, shadow: 'rgba(0,0,0,0.45)',
+};
+const OUTFITS = ['green', 'black', 'red', 'pink', 'white'];
+const OUTFIT_FRAMES = 100;          // display frames per stage outfit while the colours are off
+const CYCLE = 200;                  // one walk, stop, duck, stand
+const WALK_END = 120, WALK_HOLD = 8, IDLE_END = 132, CROUCH_END = 150;
+let previewT = 0;
+
+export function previewPose(t) {
+  const c = t % CYCLE;
+  if (c < WALK_END) return 'walk' + (Math.floor(c / WALK_HOLD) % 4);
+  if (c < IDLE_END) return 'idle';
+  if (c < CROUCH_END) return 'crouch0';
+  return 'idle';
+}
+
+export function previewFrame(t, mine) {
+  const pre = mine ? 'hero_custom_' : 'hero_' + OUTFITS[Math.floor(t / OUTFIT_FRAMES) % OUTFITS.length] + '_';
+  const FR = (window.GAME && GAME.FR) || {};
+  const name = pre + previewPose(t);
+  return FR[name] ? name : pre + 'idle';
+}
+
+function drawPreview(cv, t) {
+  const g = cv.getContext && cv.getContext('2d');
+  if (!g) return;
+  const gr = g.createLinearGradient(0, 0, 0, PV.size);
+  gr.addColorStop(0, PV.top);
+  gr.addColorStop(1, PV.bottom);
+  g.fillStyle = gr;
+  g.fillRect(0, 0, PV.size, PV.size);
+  g.fillStyle = PV.floor;
+  g.fillRect(0, PV.floorY, PV.size, PV.size - PV.floorY);
+  g.fillStyle = PV.edge;
+  g.fillRect(0, PV.floorY, PV.size, PV.edgeH);
+  const FR = (window.GAME && GAME.FR) || {};
+  const ATL = (window.GAME && GAME.ATL) || [];
+  const f = FR[previewFrame(t, !!(G().costume && G().costume.on))];
+  const sheet = f && ATL[f[0]];
+  if (!sheet) return;
+  const feet = f[8] == null ? 0 : f[8], half = f[9] == null ? 24 : f[9];
+  const rx = Math.max(PV.shadowMin, Math.min(PV.shadowMax, (half * 1.05 + 9) * PV.k));
+  g.fillStyle = PV.shadow;
+  g.beginPath();
+  g.ellipse(PV.anchorX + feet * PV.k, PV.shadowY, rx, PV.shadowRy, 0, 0, Math.PI * 2);
+  g.fill();
+  g.imageSmoothingEnabled = false;
+  const s = f[5] * PV.k;
+  g.drawImage(sheet, f[1], f[2], f[3], f[4], Math.round(PV.anchorX + f[6] * PV.k), Math.round(PV.anchorY + f[7] * PV.k), f[3] * s, f[4] * s);
+}
+
+// Runs once per display frame while its canvas is on the page.
+function runPreview(cv) {
+  const frame = () => {
+    if (!cv.parentNode || !document.body.contains(cv)) return;
+    try { drawPreview(cv, previewT); } catch (e) { /* a broken frame leaves the last picture */ }
+    previewT++;
+    requestAnimationFrame(frame);
+  };
+  frame();
+}
+
+// ---- the screen ----
+function costumeRecord() {
+  const g = G();
+  if (!g.costume || typeof g.costume !== 'object') g.costume = { on: 0, s: 0, p: 0, f: 0 };
+  return g.costume;
+}
+
+function valueOf(gm) {
+  const C = svc('COSTUME');
+  const sw = C && typeof C.swatch === 'function' ? C.swatch(gm) : '';
+  const name = C && typeof C.colorName === 'function' ? C.colorName(gm) : '';
+  // left to right in every language, so the arrows stand where the arrow keys point
+  return '<b class="cval" style="direction:ltr"><span class="al nolang">&lt;</span><span class="sw" style="background:' + esc(sw) + '"></span>' +
+    '<span>' + esc(name) + '</span><span class="ar nolang">&gt;</span></b>';
+}
+
+export function costume(back, selection) {
+  back = backOr(back);
+  menuMode();
+  const cs = costumeRecord();
+  const off = cs.on ? '' : ' off';
+  const rows = [btn('b-cmode', '<span>OUTFIT</span><b>' + (cs.on ? 'MY COLORS' : 'STAGE OUTFITS') + '</b>', 'kv lr')];
+  for (const gm of [1, 2, 3]) rows.push(btn('b-c' + gm, '<span>' + GARMENT_NAME[gm] + '</span>' + valueOf(gm), 'kv lr' + off));
+  rows.push(btn('b-back', 'BACK'));
+  el('<div class="screen dark"><div class="panel cos"><h2>COSTUME</h2><div class="cosbox">' +
+    '<canvas id="cprev" width="' + PV.size + '" height="' + PV.size + '"></canvas>' +
+    '<div class="menu">' + rows.join('') + '</div></div></div></div>');
+  reselect(selection);
+
+  const changed = (id) => {
+    snd('select');
+    try { call('GAME', 'save'); } catch (e) { /* kept in memory */ }
+    try { call('COSTUME', 'build'); } catch (e) { /* the stage outfits still draw */ }
+    costume(back, indexOfId(id));
+  };
+  const toggle = () => {
+    cs.on = cs.on ? 0 : 1;
+    changed('b-cmode');
+  };
+  const step = (gm, dir) => {
+    const k = FIELD[gm];
+    const v = Number.isInteger(cs[k]) ? cs[k] : 0;
+    cs[k] = (((v + dir) % COLOR_COUNT) + COLOR_COUNT) % COLOR_COUNT;
+    cs.on = 1;
+    changed('b-c' + gm);
+  };
+  nav.onLR = (b, dir) => {
+    if (b.id === 'b-cmode') toggle();
+    else if (/^b-c[123]$/.test(b.id)) step(+b.id.slice(3), dir);
+  };
+  // a change plays its own sound, so these rows do not use the confirm of `on`
+  const press = (id, fn) => {
+    const e = ui && ui.querySelector('#' + id);
+    if (e) e.addEventListener('click', (ev) => { call('SND', 'unlock'); fn(ev); });
+  };
+  press('b-cmode', toggle);
+  for (const gm of [1, 2, 3]) {
+    press('b-c' + gm, (ev) => step(gm, ev && ev.target && ev.target.closest && ev.target.closest('.al') ? -1 : 1));
+  }
+  on('#b-back', () => back());
+  const cv = ui && ui.querySelector('#cprev');
+  if (cv) runPreview(cv);
+}

@@ -1,0 +1,84 @@
+// Controller remapping: one button per action, the next fresh button press taken as the new one.
+import { snd, svc, tr, ui } from './env.js';
+import { every } from './nav.js';
+import { el, on } from './frame.js';
+import { toast } from './toast.js';
+import { btn } from './markup.js';
+import { ACT_NAME } from './settings-keys.js';
+import { CAPTURE_STEPS, backOr, menuMode, reselect, stopCaptures } from './settings-kit.js';
+import { UI } from './index.js';
+
+const PAD_ACTIONS = ['attack', 'jump', 'blade', 'special', 'crouch', 'start'];
+const KIND_NAME = { ps: 'PLAYSTATION CONTROLLER', xbox: 'XBOX CONTROLLER' };
+const WATCH_MS = 500;   // how often the screen looks for a controller coming or going
+
+const glyph = (I, b) => (I && typeof I.padGlyph === 'function' ? I.padGlyph(b) || '' : '');
+
+function status(I) {
+  if (!I || !I.padConnected) return 'NO CONTROLLER YET - CONNECT ONE AND PRESS ANY BUTTON';
+  return 'CONNECTED: ' + (KIND_NAME[I.padKind] || 'CONTROLLER');
+}
+
+export function controller(back, selection) {
+  back = backOr(back);
+  stopCaptures();
+  menuMode();
+  UI._ctlBack = back;
+  const I = svc('Input');
+  const actions = (I && Array.isArray(I.PAD_ACTIONS) && I.PAD_ACTIONS) || PAD_ACTIONS;
+  const map = (I && I.padMap) || {};
+  const rows = actions.map((a, i) => {
+    const list = Array.isArray(map[a]) ? map[a] : [];
+    const badges = list.map((b) => glyph(I, b)).join('<span class="nolang"> / </span>');
+    return btn('b-p' + i, '<span>' + (ACT_NAME[a] || a.toUpperCase()) + '</span><b class="pskeys">' + badges + '</b>', 'kv');
+  });
+  el('<div class="screen dark"><div class="panel"><h2>CONTROLLER</h2>' +
+    '<div class="title-sub">' + status(I) + '</div>' +
+    '<div style="color:var(--accent);margin-top:.5em">PICK AN ACTION, THEN PRESS THE BUTTON YOU WANT FOR IT</div>' +
+    '<div class="menu">' + rows.join('') + btn('b-preset', 'RESET TO DEFAULT') + btn('b-back', 'BACK') + '</div>' +
+    '<div class="title-sub">MOVE: <span class="pskeys">' + glyph(I, 'ls') + '</span> OR <span class="pskeys">' + glyph(I, 'dpad') +
+    '</span></div></div></div>');
+  reselect(selection);
+
+  actions.forEach((a, i) => on('#b-p' + i, () => listen(back, a, i)));
+  on('#b-preset', () => {
+    stopCaptures();
+    if (I && typeof I.resetPad === 'function') I.resetPad();
+    toast('CONTROLLER RESET');
+    controller(back, actions.length);
+  });
+  on('#b-back', () => {
+    stopCaptures();
+    back();
+  });
+  // a controller arriving or leaving changes the status line; rebuilt when no capture waits
+  const had = !!(I && I.padConnected);
+  every(() => {
+    const J = svc('Input');
+    if (UI.listenT > 0 || !J || !!J.padConnected === had) return;
+    const sel = UI.nav.sel;
+    controller(back, sel);
+  }, WATCH_MS);
+}
+
+function listen(back, action, i) {
+  const I = svc('Input');
+  if (!I) return;
+  // another button still waiting: rebuilt first, so only this one reads as waiting
+  if (UI.listenT > 0) controller(back, i);
+  stopCaptures();
+  UI._ctlSel = i;
+  const b = ui && ui.querySelector('#b-p' + i);
+  if (b) {
+    const v = b.querySelector('b');
+    if (v) v.textContent = tr('PRESS A BUTTON...');
+    b.classList.add('sel');
+  }
+  UI.listenT = CAPTURE_STEPS;
+  I.listening = (button) => {
+    UI.listenT = 0;
+    if (typeof I.bindPad === 'function') I.bindPad(action, button);
+    snd('pickup');
+    controller(back, i);
+  };
+}
