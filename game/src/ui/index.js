@@ -8,6 +8,10 @@ import { pixelSVG } from './pixels.js';
 import { title, unlockEndless } from './title.js';
 import { ending, gameOver, gameOverFinal, pause, resume, stageCard, stageClear, stageSelect, story } from './flow.js';
 import { runMenu, runOver, runPause } from './runscreens.js';
+import { SETTINGS_SCREENS } from './settings.js';
+import { help } from './guide.js';
+import { downloads, support, supportLink } from './support.js';
+import { installGuide, onAndroidBack } from './phone.js';
 
 document.addEventListener('pointerdown', () => call('SND', 'unlock'), true);
 document.addEventListener('pointerup', autoFull, true);
@@ -29,7 +33,12 @@ export const UI = {
   touchUI, refreshTouch, tick, toast, fullscreen,
   title, unlockEndless, story, select: stageSelect, stageCard, pause, resume, gameOver, gameOverFinal,
   stageClear, ending, runMenu, runPause, runOver,
+  ...SETTINGS_SCREENS,
+  help, support, supportLink, downloads, installGuide,
 };
 // `select` on UI is the stage select screen; the frame's button select stays reachable here.
 UI.selectBtn = select;
 window.UI = UI;
+// the Android app calls this on its back button
+window.onAndroidBack = onAndroidBack;
+installGuide();

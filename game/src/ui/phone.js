@@ -1,0 +1,113 @@
+// Phone helpers: the iPhone and iPad page that explains adding the game to the home screen, and the
+// Android app's back button.
+import { G, IS_APP, IS_IOS, call, esc, svc } from './env.js';
+import { toast } from './toast.js';
+
+const SEEN_KEY = 'voq_a2hs';
+const ICON = 'icons/apple-touch-icon.png';
+
+const TEXTS = {
+  en: {
+    title: 'ADD VOQ TO YOUR HOME SCREEN',
+    sub: 'THEN IT OPENS FULL SCREEN, LIKE AN APP',
+    step1Other: 'TAP IT IN THE ADDRESS BAR OR THE MENU OF YOUR BROWSER',
+    step1Pad: 'TAP IT AT THE TOP OF SAFARI',
+    step1Phone: 'TAP IT IN THE BOTTOM BAR OF SAFARI, OR IN ITS ... MENU',
+    step2: 'PICK IT IN THE MENU THAT OPENS (SCROLL IF IT IS NOT THERE)',
+    step3: 'TAP IT AT THE TOP OF THE SCREEN',
+    close: 'PLAY IN THE BROWSER FOR NOW',
+  },
+  fa: {
+    title: 'بازی VOQ رو به صفحهی اصلی گوشیت اضافه کن',
+    sub: 'اونوقت مثل یه اپ، تمامصفحه باز میشه',
+    step1Other: 'اینو از نوار آدرس یا منوی مرورگرت بزن',
+    step1Pad: 'اینو از بالای صفحهی سافاری بزن',
+    step1Phone: 'اینو از نوار پایین سافاری بزن (یا از منوی سهنقطه)',
+    step2: 'اینو از منویی که باز میشه انتخاب کن (اگه نبود یه کم اسکرول کن)',
+    step3: 'اینو بالای صفحه بزن',
+    close: 'فعلاً تو مرورگر بازی میکنم',
+  },
+};
+
+// The iOS menu items' own names, in the system's typeface and mixed case.
+const STEP_NAMES = ['Share', 'Add to Home Screen', 'Add'];
+const SHARE_ICON = '<svg viewBox="0 0 24 24" width="26" height="26" aria-hidden="true"><path d="M12 3v12M7.5 7.5 12 3l4.5 4.5M6 11H5v10h14V11h-1" fill="none" stroke="#4da3ff" stroke-width="2" stroke-linecap="round" stroke-linejoin="round"/></svg>';
+const PLUS_ICON = '<svg viewBox="0 0 24 24" width="26" height="26" aria-hidden="true"><rect x="3.5" y="3.5" width="17" height="17" rx="4" fill="none" stroke="#f2eefc" stroke-width="2"/><path d="M12 8v8M8 12h8" stroke="#f2eefc" stroke-width="2" stroke-linecap="round"/></svg>';
+
+const STYLE = '#a2hs{position:fixed;inset:0;z-index:20;overflow:auto;background:#0e0b16;color:#f2eefc;font-family:VOQPixel,monospace;' +
+  'display:flex;flex-direction:column;align-items:center;justify-content:center;gap:1.4em;padding:max(16px,env(safe-area-inset-top)) 18px 18px;text-align:center}' +
+  '#a2hs.fa{direction:rtl;font-family:Vazirmatn,Tahoma,sans-serif}' +
+  '#a2hs .hd img{width:72px;height:72px;border-radius:16px}#a2hs .nm{font-size:28px;letter-spacing:.08em}#a2hs .nm small{display:block;font-size:12px;color:#b38edb}' +
+  '#a2hs h1{font-size:15px;font-weight:normal;margin:.8em 0 .3em}#a2hs .sub{font-size:11px;color:#9d93b8}' +
+  '#a2hs ol{list-style:none;margin:0;padding:0;display:flex;flex-direction:column;gap:.9em;max-width:30em}' +
+  '#a2hs li{display:flex;align-items:center;gap:.9em;text-align:start}#a2hs .ic{flex:none;width:44px;height:44px;border-radius:50%;background:#1d1530;border:2px solid #3b2d5c;display:flex;align-items:center;justify-content:center}' +
+  '#a2hs .ic img{width:28px;height:28px;border-radius:6px}#a2hs b{display:block;font:600 16px -apple-system,system-ui,sans-serif;text-transform:none;letter-spacing:0}' +
+  '#a2hs .st small{font-size:10px;color:#9d93b8;line-height:1.6}' +
+  '#a2hs .close{font:inherit;font-size:13px;color:#f2eefc;background:#2a1a4a;border:3px solid #b38edb;border-radius:4px;padding:.7em 1.2em;cursor:pointer}' +
+  '@media (orientation:landscape){#a2hs .body{display:flex;align-items:center;gap:2.4em}}';
+
+let dismissed = false;
+
+function storedSeen() {
+  try { return !!window.sessionStorage.getItem(SEEN_KEY); } catch (e) { return false; }
+}
+
+function standalone() {
+  if (navigator.standalone) return true;
+  try { return !!(window.matchMedia && window.matchMedia('(display-mode: standalone)').matches); } catch (e) { return false; }
+}
+
+function isPad() {
+  return /iPad/.test(navigator.userAgent || '') || (navigator.platform === 'MacIntel' && (navigator.maxTouchPoints || 0) > 1);
+}
+
+// Browsers that can add a page to the home screen; in-app browsers cannot.
+function canAdd(ua) {
+  return /Safari\//.test(ua) || /CriOS|FxiOS|EdgiOS/.test(ua);
+}
+
+export function installWanted() {
+  const ua = String(navigator.userAgent || '');
+  const web = !!window.location && /^https?:$/.test(window.location.protocol);
+  return IS_IOS && !IS_APP && web && !standalone() && !dismissed && !storedSeen() && !document.getElementById('a2hs') && canAdd(ua);
+}
+
+function close() {
+  dismissed = true;
+  try { window.sessionStorage.setItem(SEEN_KEY, '1'); } catch (e) { /* it shows again next visit */ }
+  const p = document.getElementById('a2hs');
+  if (p) p.remove();
+}
+
+export function installGuide() {
+  if (!installWanted() || !document.body) return;
+  const fa = svc('LANG') && LANG.cur === 'fa';
+  const tx = TEXTS[fa ? 'fa' : 'en'];
+  const ua = String(navigator.userAgent || '');
+  const step1 = /CriOS|FxiOS|EdgiOS/.test(ua) ? tx.step1Other : isPad() ? tx.step1Pad : tx.step1Phone;
+  const icons = [SHARE_ICON, PLUS_ICON, '<img src="' + ICON + '" alt="">'];
+  const steps = [step1, tx.step2, tx.step3].map((s, i) => '<li><span class="ic">' + icons[i] + '</span><span class="st"><b>' +
+    esc(STEP_NAMES[i]) + '</b><small>' + esc(s) + '</small></span></li>').join('');
+  const page = document.createElement('div');
+  page.id = 'a2hs';
+  if (fa) page.className = 'fa';
+  page.innerHTML = '<style>' + STYLE + '</style><div class="body"><div class="hd"><img src="' + ICON + '" alt="">' +
+    '<div class="nm">VOQ<small>THE GAME</small></div><h1>' + esc(tx.title) + '</h1><div class="sub">' + esc(tx.sub) + '</div></div>' +
+    '<ol>' + steps + '</ol></div><button class="close" data-close type="button">' + esc(tx.close) + '</button>';
+  page.querySelector('[data-close]').addEventListener('click', close);
+  document.body.appendChild(page);
+}
+
+// The Android app's back button: leave the layout editor, or pause, and say how to leave.
+export function onAndroidBack() {
+  const UI = window.UI;
+  if (svc('Input') && Input.editing && UI && typeof UI._editDone === 'function') {
+    UI._editDone();
+    return;
+  }
+  const g = G();
+  const W = window.WD || (window.GAME && GAME.WD);
+  if (g.mode === 'play' && W && W.clearT < 0) call('UI', 'pause');
+  else if (g.mode === 'run') call('UI', 'runPause');
+  toast('PRESS BACK AGAIN TO EXIT');
+}
