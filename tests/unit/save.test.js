@@ -124,6 +124,13 @@ test('hostile saved values load as defaults, with sane types, and never throw', 
   }
 });
 
+test('stored run bests that are negative, fractional or text read as 0', () => {
+  const page = load(JSON.stringify({ v: 5, rb: { slow: -40, normal: 2.5, fast: '900' } }));
+  for (const speed of ['slow', 'normal', 'fast']) assert.equal(page.run(`GAME.runBest("${speed}")`), 0, speed);
+  page.run('G.runBests = { slow: -1, normal: NaN, fast: 12 }');
+  assert.deepEqual(['slow', 'normal', 'fast'].map((s) => page.run(`GAME.runBest("${s}")`)), [0, 0, 12]);
+});
+
 test('runBest reads the given speed, else the chosen speed, else normal', () => {
   const page = load(JSON.stringify({ v: 5, rb: { slow: 10, normal: 20, fast: 30 }, rs: 'fast' }));
   assert.equal(page.run('GAME.runBest("slow")'), 10);

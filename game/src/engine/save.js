@@ -15,7 +15,8 @@ function scoreMap(v) {
   const out = {};
   if (!isObj(v)) return out;
   for (const k of Object.keys(v)) {
-    if (k !== '__proto__' && typeof v[k] === 'number' && isFinite(v[k])) out[k] = v[k];
+    // a best is a whole distance: anything else (negative, fractional, text) reads as none
+    if (k !== '__proto__' && Number.isInteger(v[k]) && v[k] >= 0) out[k] = v[k];
   }
   return out;
 }
@@ -85,5 +86,5 @@ export function save() {
 export function runBest(speed) {
   const k = speed || G.runSpeed || 'normal';
   const v = G.runBests && hasOwn(G.runBests, k) ? G.runBests[k] : 0;
-  return v || 0;
+  return Number.isInteger(v) && v >= 0 ? v : 0;
 }

@@ -1,0 +1,70 @@
+// Pictures made once: the turning broken heart and the bat patterns.
+export const HEART_ROWS = [
+  '..ooo.....ooo..', '.ohhho...orrdo.', 'ohhhhho.ohrrrdo', 'ohhhhrrcrrrrrdo', 'ohhhrrcrrrrrrdo',
+  'orrrrrrcrrrrrdo', '.orrrrrrcrdddo.', '..orrrrcrrddo..', '...orrcrrrdo...', '....orrcrdo....',
+  '.....orcdo.....', '......oco......', '.......o.......',
+];
+export const HEART_PAL = { o: '#2a0408', r: '#e8414f', h: '#ff9aa6', d: '#8b0f1a', c: '#16030a' };
+export const HEART_FRAMES = 8;
+const HW = 15, HH = 13;
+
+export const BAT_UP = ['#...........#', '##.........##', '###..###..###', '.####ooo####.', '..#########..', '....#.#.#....'];
+export const BAT_DOWN = ['....#####....', '..#########..', '.####ooo####.', '###..###..###', '##.........##', '#...........#'];
+
+function canvas(w, h) {
+  if (typeof document === 'undefined') return null;
+  const c = document.createElement('canvas');
+  c.width = w;
+  c.height = h;
+  return c;
+}
+
+// frame f seen turned by f/8 of a half turn; cells of P px with a one-cell border
+export function heartFrame(f, P) {
+  const c = canvas(17 * P, 15 * P);
+  const g = c && c.getContext('2d');
+  if (!g) return c;
+  const cs = Math.cos(f / HEART_FRAMES * Math.PI);
+  const nw = Math.max(1, Math.round(HW * Math.abs(cs)));
+  const x0 = Math.round((HW - nw) / 2) + 1;
+  for (let y = 0; y < HH; y++) {
+    for (let xx = 0; xx < nw; xx++) {
+      const sx = Math.min(HW - 1, Math.floor((xx + 0.5) / nw * HW));
+      let ch = HEART_ROWS[y][sx];
+      if (ch === '.') continue;
+      if (nw < 4 && ch !== 'o') ch = cs >= 0 ? 'd' : 'r';
+      g.fillStyle = HEART_PAL[ch];
+      g.fillRect((x0 + xx) * P, (1 + y) * P, P, P);
+    }
+  }
+  return c;
+}
+
+let track = null, icon = null;
+export const heartFrames = () => track || (track = Array.from({ length: HEART_FRAMES }, (_, f) => heartFrame(f, 3)));
+export const heartIcon = () => icon || (icon = heartFrame(0, 2));
+
+export function drawPattern(ctx, rows, x, y, cell, cols) {
+  for (let r = 0; r < rows.length; r++) {
+    const row = rows[r];
+    for (let i = 0; i < row.length; i++) {
+      const col = cols[row[i]];
+      if (!col) continue;
+      ctx.fillStyle = col;
+      ctx.fillRect(Math.round(x + i * cell), Math.round(y + r * cell), cell, cell);
+    }
+  }
+}
+
+// A pattern drawn once into a small canvas (cells of `cell` px), for drawing many times a frame.
+const patCache = new Map();
+export function patternCanvas(rows, cell, cols) {
+  const key = rows.join('/') + '|' + cell + '|' + JSON.stringify(cols);
+  let c = patCache.get(key);
+  if (c !== undefined) return c;
+  c = canvas(rows[0].length * cell, rows.length * cell);
+  const g = c && c.getContext('2d');
+  if (g) drawPattern(g, rows, 0, 0, cell, cols);
+  patCache.set(key, c);
+  return c;
+}

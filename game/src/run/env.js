@@ -1,0 +1,30 @@
+// The services of other scripts, reached at run time through their globals.
+export const svc = (name) => {
+  const s = window[name];
+  return s && typeof s === 'object' ? s : null;
+};
+export const call = (name, fn, ...args) => {
+  const s = window[name];
+  if (s && typeof s[fn] === 'function') return s[fn](...args);
+  return undefined;
+};
+export const G = () => window.G || (window.GAME && window.GAME.G) || {};
+export const game = () => svc('GAME');
+export const gcall = (fn, ...args) => call('GAME', fn, ...args);
+export const sfx = (name) => call('SND', 'play', name);
+export const held = (a) => !!call('Input', 'held', a);
+export const pressed = (a) => !!call('Input', 'pressed', a);
+export const menuPressed = (a) => !!call('Input', 'menuPressed', a);
+export const touchLayer = () => (typeof document !== 'undefined' ? document.getElementById('touch') : null);
+
+// A stored best reads as a whole number of points, or 0 when it is anything else.
+export function cleanBest(v) {
+  return typeof v === 'number' && isFinite(v) && v >= 0 && Math.floor(v) === v ? v : 0;
+}
+
+// The hero's frame prefix for an outfit (the player's own colours when worn).
+export function heroPrefix(outfit) {
+  const c = svc('COSTUME');
+  const pre = c && typeof c.prefix === 'function' ? c.prefix(outfit) : null;
+  return typeof pre === 'string' && pre ? pre : 'hero_' + outfit + '_';
+}

@@ -1,0 +1,83 @@
+// Particles, popups, the flash and the shake of the run.
+import { pick, rand, rint, rnd } from './random.js';
+import { S } from './record.js';
+
+export const POPUP_LIFE = 50;
+export const SHAKE_FADE = 0.86, SHAKE_MIN = 0.4;
+const BLOOD = ['#8b0f1a', '#c21f2c'];
+
+export function burst(x, y, c, n, sp) {
+  const top = sp || 5;
+  for (let i = 0; i < n; i++) {
+    const a = rnd(0, Math.PI * 2), s = rnd(1, top);
+    S.R.parts.push({ x, y, vx: Math.cos(a) * s, vy: Math.sin(a) * s, g: 0.1, life: rint(14, 28), c, s: 5 });
+  }
+}
+
+export function blood(x, y) {
+  for (let i = 0; i < 12; i++) {
+    S.R.parts.push({ x, y, vx: rnd(-3, 1), vy: rnd(-5, -1), g: 0.35, life: rint(18, 30), c: pick(BLOOD), s: 5 });
+  }
+}
+
+export function dust(x, y) {
+  for (let i = 0; i < 5; i++) {
+    S.R.parts.push({ x: x + rnd(-20, 20), y, vx: rnd(-1.5, 0.5), vy: rnd(-1.4, -0.3), g: 0.02, life: rint(12, 22), c: 'rgba(200,200,210,0.6)', s: 5 });
+  }
+}
+
+export const popup = (x, y, s, c) => S.R.fx.push({ x, y, s, c, t: 0 });
+
+export function flash(c, n) {
+  S.R.flashC = c;
+  S.R.flashT = n;
+  S.R.flashMax = n;
+}
+
+export function shake(v) {
+  if (S.R.shake < v) S.R.shake = v;
+}
+
+// Particles, popups, flash and shake, once per step.
+export function stepFx() {
+  const R = S.R;
+  let n = 0;
+  for (const q of R.parts) {
+    q.x += q.vx;
+    q.y += q.vy;
+    q.vy += q.g || 0;
+    q.life--;
+    if (q.life > 0) R.parts[n++] = q;
+  }
+  R.parts.length = n;
+  n = 0;
+  for (const f of R.fx) if (++f.t < POPUP_LIFE) R.fx[n++] = f;
+  R.fx.length = n;
+  if (R.flashT > 0) R.flashT--;
+  R.shake *= SHAKE_FADE;
+  if (R.shake < SHAKE_MIN) R.shake = 0;
+}
+
+// Ambient particles by place: [chance per step, maker]
+const AMBIENT = {
+  embers: [0.35, (c) => ({ x: c + rnd(0, 960), y: rnd(300, 480), vx: rnd(-0.3, 0.3), vy: rnd(-1.4, -0.5), life: rint(60, 120), c: pick(['#ff9a20', '#ffd040']), s: 4 })],
+  ash: [0.18, (c) => ({ x: c + rnd(0, 1160), y: rnd(60, 200), vx: rnd(-1.2, -0.4), vy: rnd(0.3, 0.8), life: rint(160, 260), c: 'rgba(220,220,230,0.5)', s: 4 })],
+  sparkle: [0.15, (c) => ({ x: c + rnd(0, 960), y: rnd(70, 460), vx: 0, vy: rnd(-0.3, 0.3), life: rint(30, 60), c: pick(['#d8b8ff', '#fff2a0']), s: 4 })],
+  dust: [0.08, (c) => ({ x: c + rnd(0, 960), y: rnd(80, 440), vx: rnd(-0.2, 0.2), vy: rnd(-0.2, 0.2), life: rint(120, 200), c: 'rgba(160,170,220,0.35)', s: 4 })],
+  paper: [0.03, (c) => ({ x: c + 980, y: rnd(380, 470), vx: rnd(-2.4, -1.2), vy: rnd(-0.2, 0.2), life: 600, c: 'rgba(225,215,190,0.8)', s: 8, paper: true })],
+};
+const AMB_BEHIND = 60;
+
+export function stepAmbient() {
+  const R = S.R;
+  const a = AMBIENT[R.zone.amb];
+  if (a && rand() < a[0]) R.amb.push(a[1](R.camX));
+  let n = 0;
+  for (const q of R.amb) {
+    q.x += q.vx;
+    q.y += q.vy;
+    q.life--;
+    if (q.life > 0 && q.x > R.camX - AMB_BEHIND) R.amb[n++] = q;
+  }
+  R.amb.length = n;
+}

@@ -1,0 +1,137 @@
+// The run's HUD, in the fight's top and bottom bars.
+import { METRE, SPEEDS } from './zones.js';
+import { gcall, heroPrefix, svc, touchLayer } from './env.js';
+import { heartIcon } from './art.js';
+
+export const TIPS_T = 420, TIPS_FADE = 60;
+const W = 960;
+
+const pad7 = (n) => String(Math.max(0, Math.floor(n) || 0)).padStart(7, '0');
+
+export function isTouchScreen() {
+  const I = svc('Input');
+  const t = touchLayer();
+  return !!(t && t.classList.contains('on')) && !(I && I.padConnected);
+}
+
+function keyName(I, a) {
+  const code = I && I.keyMap && I.keyMap[a] && I.keyMap[a][0];
+  if (!code) return '?';
+  const n = typeof I.keyName === 'function' ? I.keyName(code) : code;
+  return String(n || code).toUpperCase();
+}
+function buttonName(I, a) {
+  const b = I && I.padMap && I.padMap[a] && I.padMap[a][0];
+  if (b == null) return '?';
+  const n = typeof I.buttonName === 'function' ? I.buttonName(b) : b;
+  return String(n == null ? b : n).toUpperCase();
+}
+
+export function tipLines(fast, touch, I) {
+  const pad = !!(I && I.padConnected);
+  let one;
+  if (pad) {
+    one = 'JUMP: ' + buttonName(I, 'jump') + '   DUCK: ' + buttonName(I, 'crouch') +
+      (fast ? '   HIT: ' + buttonName(I, 'attack') + '   BLADE: ' + buttonName(I, 'blade') : '   HOLD JUMP = HIGHER');
+  } else if (touch) {
+    one = 'RIGHT SIDE = JUMP (HOLD = HIGHER)   LEFT SIDE = DUCK' + (fast ? '   BUTTON = HIT' : '');
+  } else {
+    one = 'JUMP: ' + keyName(I, 'jump') + ' OR UP   DUCK: ' + keyName(I, 'crouch') + ' OR DOWN   HOLD JUMP = HIGHER';
+  }
+  const two = fast ? 'JUMP OVER LOW THINGS - DUCK UNDER HIGH THINGS - HIT OR THROW BLADES AT MONSTERS'
+    : 'JUMP OVER LOW THINGS - DUCK UNDER THINGS THAT FLY';
+  return [one, two];
+}
+
+export function startText(touch, I) {
+  if (touch) return 'TAP TO RUN';
+  if (I && I.padConnected) return 'PRESS ' + buttonName(I, 'jump') + ' TO RUN';
+  return 'PRESS JUMP TO RUN';
+}
+
+// Right-hand label: yellow once the score beats a stored best above 0.
+export const isRecord = (R) => R.best > 0 && R.score > R.best;
+
+export function drawHud(ctx, R) {
+  const font = svc('PFont');
+  const I = svc('Input');
+  const txt = (s, x, y, sc, c, al) => { if (font) font.draw(ctx, s, x, y, sc, c, al || 'left'); };
+  const row = SPEEDS[R.speed], fast = row.foes, p = R.p;
+  const touch = isTouchScreen();
+  ctx.fillStyle = '#000';
+  ctx.fillRect(0, 0, W, 54);
+  ctx.fillRect(0, 540 - 58, W, 58);
+  // portrait
+  ctx.fillStyle = '#1d1530';
+  ctx.fillRect(10, 4, 46, 46);
+  ctx.save();
+  ctx.beginPath();
+  ctx.rect(10, 4, 46, 46);
+  ctx.clip();
+  gcall('spr', heroPrefix(R.zone.outfit) + 'idle', 18, 109, { mul: 0.6 });
+  ctx.restore();
+  ctx.strokeStyle = '#3b2d5c';
+  ctx.lineWidth = 3;
+  ctx.strokeRect(9.5, 3.5, 47, 47);
+  txt('KESTRUN', 68, 6, 2, '#fff');
+  const hi = heartIcon();
+  if (hi) ctx.drawImage(hi, 268, 2);
+  txt(String(R.coins), 322, 6, 2, '#ffe070', 'right');
+  gcall('bar', 68, 24, 252, 12, Math.max(0, Math.min(1, R.camX / R.zoneEnd)), '#ffd23a');
+  // purple bar: the special at FAST, the speed otherwise
+  ctx.fillStyle = '#1d1530';
+  ctx.fillRect(68, 44, 252, 5);
+  const full = fast && p.sp >= 100;
+  const k = fast ? p.sp / 100 : Math.max(0, Math.min(1, (R.v - row.v0) / Math.max(0.1, row.vmax - row.v0)));
+  ctx.fillStyle = full && Math.floor(R.t / 8) % 2 ? '#e2c8ff' : '#9a62e0';
+  ctx.fillRect(68, 44, Math.round(252 * Math.max(0, Math.min(1, k))), 5);
+  txt(fast ? 'SP' : 'SPEED', 332, 40, 1, full ? '#e2c8ff' : '#6d5a92');
+  if (fast) {
+    for (let i = 0; i < 5; i++) {
+      ctx.globalAlpha = i >= p.blades ? 0.22 : 1;
+      gcall('drawBlade', 356 + 12 * i, 44, -0.45, 0.72);
+    }
+    ctx.globalAlpha = 1;
+    if (p.shield) {
+      ctx.strokeStyle = '#bff0ff';
+      ctx.lineWidth = 2;
+      ctx.beginPath();
+      ctx.arc(428, 44, 6, 0, Math.PI * 2);
+      ctx.stroke();
+    }
+  }
+  txt(pad7(R.score), 480, 8, 3, '#fff', 'center');
+  txt(R.zone.name + ' - ' + R.speed.toUpperCase(), 480, 38, 1, '#9d93b8', 'center');
+  const right = Number(gcall('hudRight')) || W - 12;
+  const rec = isRecord(R);
+  txt(rec ? 'NEW RECORD!' : 'HI SCORE', right, 6, 2, rec ? '#ffe070' : '#fff', 'right');
+  txt(pad7(Math.max(R.best, R.score)), right, 28, 2, rec ? '#ffe070' : '#c8bfe0', 'right');
+  if (!R.go && !p.dead) {
+    ctx.fillStyle = 'rgba(0,0,0,0.55)';
+    ctx.fillRect(0, 176, W, 52);
+    ctx.save();
+    ctx.globalAlpha = 0.6 + 0.4 * Math.sin(0.12 * R.t);
+    txt(startText(touch, I), 480, 190, 4, '#ffe070', 'center');
+    ctx.restore();
+  }
+  if (R.banner && Math.floor(R.banner.t / 8) % 2 === 0) txt(R.banner.s, 480, 200, 5, '#ffe070', 'center');
+  if (R.t < TIPS_T) {
+    const [one, two] = tipLines(fast, touch, I);
+    const y = touch ? 66 : 490;
+    ctx.save();
+    ctx.globalAlpha = Math.min(1, (TIPS_T - R.t) / TIPS_FADE);
+    if (touch) {
+      ctx.fillStyle = 'rgba(0,0,0,0.5)';
+      ctx.fillRect(0, 56, W, 42);
+    }
+    txt(one, 480, y, 2, '#ffe070', 'center');
+    txt(two, 480, y + 24, 1, '#c8bfe0', 'center');
+    ctx.restore();
+  }
+  if (touch || R.t >= TIPS_T) {
+    const x = touch ? 20 : 480, al = touch ? 'left' : 'center';
+    txt('DISTANCE', x, 490, 1, '#9d93b8', al);
+    txt(Math.floor(R.dist / METRE) + ' M', x, 504, 2, '#fff', al);
+    if (full) txt('SP READY - SMASH EVERYTHING', x, 524, 1, '#e2c8ff', al);
+  }
+}
