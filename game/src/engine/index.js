@@ -17,6 +17,8 @@ import { bar, drawVignette, hudRight, renderHUD } from './hud.js';
 import { renderTitle } from './title.js';
 import { loop, render, step } from './loop.js';
 import { fit, onVisibility, watchScreen } from './fit.js';
+import { DEVIL_HAND, DEVIL_HAND_C, drawHand, drawSkull } from './devil.js';
+import { drawStageExtras, runLampsUpdate } from './setpieces.js';
 
 function documentLoaded() {
   if (document.readyState !== 'loading') return Promise.resolve();
@@ -84,6 +86,12 @@ const GAME = {
   bar,
   hudRight,
   drawVignette,
+  drawHand,
+  DEVIL_HAND,
+  DEVIL_HAND_C,
+  drawSkull,
+  drawStageExtras,
+  runLampsUpdate,
   newGame,
   nextStage,
   retryStage,

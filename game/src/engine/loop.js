@@ -24,14 +24,14 @@ export function step() {
   }
   if (mode === 'title' || mode === 'menu') {
     call('UI', 'tick');
-    call('ANIM', 'update', 'hospital', typeof TT === 'object' ? TT.x : 0, null);
+    call('ANIM', 'update', 'hospital', TT.x, null);
     return;
   }
   if (mode !== 'play') {
     call('UI', 'tick');
     return;
   }
-  if (typeof worldStep === 'function') worldStep();
+  worldStep();
 }
 
 export function render() {
@@ -43,7 +43,7 @@ export function render() {
   ctx.fillRect(0, 0, W, H);
   const mode = G.mode;
   if (mode === 'title' || mode === 'menu' || mode === 'boot') {
-    if (typeof renderTitle === 'function') renderTitle();
+    renderTitle();
     return;
   }
   if ((mode === 'run' || mode === 'runmenu') && has('RUN')) {
@@ -51,7 +51,7 @@ export function render() {
     return;
   }
   if (mode === 'card' || mode === 'story' || !WD.stage || !WD.player) return;
-  if (typeof renderFight === 'function') renderFight();
+  renderFight();
 }
 
 // ---- the loop ----

@@ -3,6 +3,7 @@ import { call, has } from './services.js';
 import { $, ATL, IMG, ctx } from './frame.js';
 import { guard } from './errors.js';
 import { buildVignette } from './hud.js';
+import { buildSetPieces } from './setpieces.js';
 
 const EXTRA_PICTURES = [
   'assets/fg_arches.png', 'assets/hell_lava.png', 'assets/bg_hell_nodemon.jpg', 'assets/grave_grass.png',
@@ -45,7 +46,8 @@ export function loadAll() {
       const m = /^atl(\d+)$/.exec(k);
       if (m) ATL[+m[1]] = IMG[k];
     }
-    // pictures made from the loaded ones (the grass frames and the dark strip join here)
+    // pictures made from the loaded ones
+    guard(buildSetPieces);
     guard(buildVignette);
     guard(() => call('ANIM', 'init', ctx, IMG));
   });

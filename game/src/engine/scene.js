@@ -7,6 +7,9 @@ import { guard } from './errors.js';
 import { INTRO, introFrame } from './world.js';
 import { drawFx } from './actors.js';
 import { drawVignette, renderHUD } from './hud.js';
+import { Demon, drawHellAnim } from './devil.js';
+import { Clown, drawClownHome } from './clown.js';
+import { drawDarkness, drawGrass, drawLampLight, drawLamps, drawRain } from './setpieces.js';
 
 function drawParts(bg) {
   const cam = WD.camX;
@@ -25,18 +28,16 @@ export function renderFight() {
   ctx.save();
   if (shaking) ctx.translate(Math.round(rnd(-WD.shake, WD.shake)), Math.round(rnd(-WD.shake, WD.shake)));
   if (WD.bg) ctx.drawImage(WD.bg, Math.round(cam), 0, W, H, 0, 0, W, H);
-  if (st.id === 'hell' && typeof drawHellAnim === 'function') guard(drawHellAnim);
-  if (st.grass && typeof drawGrass === 'function') guard(drawGrass);
+  if (st.id === 'hell') guard(drawHellAnim);
+  if (st.grass) guard(drawGrass);
   call('ANIM', 'draw', st.id, cam, { bg: WD.bg });
-  if (typeof drawLamps === 'function') guard(drawLamps);
+  guard(drawLamps);
   drawParts(true);
-  const isDevil = (e) => typeof Demon === 'function' && e instanceof Demon;
-  const isClown = (e) => typeof Clown === 'function' && e instanceof Clown;
-  const devil = WD.ents.find(isDevil);
+  const devil = WD.ents.find((e) => e instanceof Demon);
   if (devil) devil.draw();
-  const clown = WD.ents.find(isClown);
+  const clown = WD.ents.find((e) => e instanceof Clown);
   if (clown) clown.draw();
-  else if (st.id === 'funland' && typeof drawClownHome === 'function') guard(drawClownHome);
+  else if (st.id === 'funland') guard(drawClownHome);
   if (WD.bedShown && WD.player) {
     const p = WD.player;
     if (p.state === 'intro') {
@@ -48,16 +49,16 @@ export function renderFight() {
   const order = WD.ents.filter((e) => e !== devil && e !== clown);
   order.sort((a, b) => a.y - b.y);
   for (const e of order) e.draw();
-  for (const f of st.fg || []) {
-    const im = IMG[f.img];
-    if (im) ctx.drawImage(im, Math.round(f.x - cam), f.y);
+  for (const f of Array.isArray(st.fg) ? st.fg : []) {
+    const im = f && IMG[f.img];
+    if (im && Number.isFinite(f.x) && Number.isFinite(f.y)) ctx.drawImage(im, Math.round(f.x - cam), f.y);
   }
-  if (typeof drawDarkness === 'function') guard(drawDarkness);
-  if (typeof drawLampLight === 'function') guard(drawLampLight);
+  guard(drawDarkness);
+  guard(drawLampLight);
   call('ANIM', 'draw', st.id, cam, { bg: WD.bg, front: true });
   drawFx();
   drawParts(false);
-  if (typeof drawRain === 'function') guard(drawRain);
+  guard(drawRain);
   ctx.restore();
   if (WD.flashT > 0) {
     ctx.save();

@@ -7,6 +7,10 @@ import { Player } from './player.js';
 import { Shade, Soldier, Zombie } from './enemies.js';
 import { Bullet } from './projectiles.js';
 import { spawnDucks, spawnItem } from './items.js';
+import { ShadowBoss } from './shadow.js';
+import { Demon } from './devil.js';
+import { Clown } from './clown.js';
+import { breakAllLamps, makeLamps, startRain, updateLamps, updateRain } from './setpieces.js';
 
 const CAM_LEAD = 400;          // the camera keeps the player this far from the left edge
 const CAM_SPEED = 7;           // px per step, never backwards
@@ -34,7 +38,6 @@ export const pressed = (a) => ask('pressed', a);
 export const sfx = (name) => call('SND', 'play', name);
 export const enemyTable = () => window.ENEMY || {};
 export const stageList = () => window.STAGES || [];
-const fn = (f) => typeof f === 'function';
 
 // The wake-up intro: [frame, steps]; 36 entries, 330 steps.
 export const INTRO = (() => {
@@ -98,10 +101,9 @@ export function spawnEnemy(type, side) {
     case 'zombie': e = new Zombie(type, x, y); break;
     case 'shade': e = new Shade(type, x, y); break;
     case 'soldier': e = new Soldier(type, x, y); break;
-    // the later bosses join when their classes exist
-    case 'shadow': if (typeof ShadowBoss === 'function') e = new ShadowBoss(type, x, y); break;
-    case 'clownboss': if (typeof Clown === 'function') e = new Clown(type, x, y); break;
-    case 'demon': if (typeof Demon === 'function') e = new Demon(type, x, y); break;
+    case 'shadow': e = new ShadowBoss(type, x, y); break;
+    case 'clownboss': e = new Clown(type, x, y); break;
+    case 'demon': e = new Demon(type, x, y); break;
     default: break;
   }
   if (!e) return null;
@@ -162,7 +164,7 @@ export function startStage(i) {
   WD.stripOff = 0;
   WD.stripFlick = 0;
   WD.rain = null;
-  if (typeof makeLamps === 'function') makeLamps(st);
+  makeLamps(st);
   call('SND', 'ensureMusic', st.track || 'music.mp3', true);
   G.mode = 'play';
 }
@@ -220,8 +222,8 @@ function updateCamera() {
       WD.pending.unshift({ type: wave.boss, side: 1, due: WD.stageT + BOSS_DELAY, boss: true });
       sfx('roar');
       WD.msg = { text: 'WARNING', t: WARNING_STEPS };
-      if (st.lamps && typeof breakAllLamps === 'function') breakAllLamps();
-      if (st.rainBoss && typeof startRain === 'function') startRain();
+      if (st.lamps) breakAllLamps();
+      if (st.rainBoss) startRain();
     }
   }
 }
@@ -338,8 +340,8 @@ export function worldStep() {
   updateCamera();
   updateWaves();
   ambient();
-  if (typeof updateLamps === 'function') updateLamps();
-  if (typeof updateRain === 'function') updateRain();
+  updateLamps();
+  updateRain();
   call('ANIM', 'update', WD.stage.id, WD.camX, WD.parts, { stormy: !!WD.rain });
   if (WD.fx.length) {
     for (const f of WD.fx) f.t++;

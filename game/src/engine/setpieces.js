@@ -1,0 +1,53 @@
+// Stage set pieces: ceiling lamps that flicker and break, the strip light, the grass, the boss rain,
+// and a stage's backdrop extras at any camera (the endless run draws them too).
+import { call } from './services.js';
+import { IMG } from './frame.js';
+import { WD } from './state.js';
+import { guard } from './errors.js';
+import { drawHellAnim } from './devil.js';
+import { drawClownHome } from './clown.js';
+import { stageById, stageGrass } from './setpieces-stage.js';
+import {
+  breakAllLamps, buildStripOff, drawDarkness, drawLampLight, drawLamps, drawRunLamps, makeLamps,
+  runLampsUpdate, updateLamps,
+} from './setpieces-lamps.js';
+import { EXTRAS_SPEED, buildGrass, drawGrass, drawGrassFrame, grassFrame, grassReady } from './setpieces-grass.js';
+import { drawRain, startRain, updateRain } from './setpieces-rain.js';
+
+export {
+  makeLamps, breakAllLamps, drawLamps, drawDarkness, drawLampLight, runLampsUpdate, buildStripOff,
+  buildGrass, drawGrass, startRain, drawRain,
+};
+
+// Pictures made once after loading; each on its own, so one missing picture costs only its piece.
+export function buildSetPieces() {
+  guard(buildStripOff);
+  guard(buildGrass);
+}
+
+// The world step runs these unguarded: a fault here must not cost the rest of the step.
+export { updateLampsSafe as updateLamps, updateRainSafe as updateRain };
+function updateLampsSafe() {
+  guard(updateLamps);
+}
+function updateRainSafe() {
+  guard(updateRain);
+}
+
+// A stage's backdrop extras drawn at camera camX (the endless run's segments); no darkness here.
+export function drawStageExtras(id, camX) {
+  const st = stageById(id);
+  if (!st) return;
+  const saved = WD.camX;
+  WD.camX = camX;
+  try {
+    if (id === 'hell') guard(drawHellAnim);
+    const grass = stageGrass(st);
+    if (grass && grassReady()) guard(() => drawGrassFrame(grassFrame(EXTRAS_SPEED), camX, grass.y));
+    guard(() => call('ANIM', 'draw', id, camX, { bg: IMG[st.bg] || null }));
+    if (id === 'funland') guard(drawClownHome);
+    guard(() => drawRunLamps(id, camX));
+  } finally {
+    WD.camX = saved;
+  }
+}
