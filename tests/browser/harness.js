@@ -33,7 +33,7 @@
  *                            waitTitle: wait for mode "title" (default false)
  *   waitMode(page, mode, ms) wait until G.mode is mode
  *   press(page, code, holdMs = 50) / down(page, code) / up(page, code)   (press holds until two steps ran)
- *   drawn(page)              wait until the game has stepped and drawn since the call
+ *   drawn(page)              wait until the game has drawn since the call (two display frames)
  *   settled(page)            wait until the page's finite animations (screen entrances) have finished
  *   get(page, expr)          value of an expression (JSON-able)
  *   shot(page, name)         PNG screenshot, returns its path
@@ -184,12 +184,9 @@ async function startGame(opts = {}) {
     if (t0 != null) await page.waitForFunction((t) => window.G.t >= t + 2, t0, { polling: 10, timeout: 10000 });
     await page.keyboard.up(code);
   };
-  // Until the game has drawn again after the last change (a step and a frame past now).
-  game.drawn = async (page) => {
-    const t0 = await page.evaluate(() => window.G.t);
-    await page.waitForFunction((t) => window.G.t >= t + 2, t0, { polling: 10, timeout: 10000 });
-    await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => r())));
-  };
+  // Until the game has drawn again after the last change: two display frames (the game's own frame
+  // callback runs first in each), also while its clock is stopped.
+  game.drawn = (page) => page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(() => r()))));
   // Until every finite page animation (screen entrances, card pops) has finished.
   game.settled = (page) => page.waitForFunction(() => document.getAnimations().every((a) => {
     const t = a.effect && a.effect.getComputedTiming();

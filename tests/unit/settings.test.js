@@ -7,10 +7,11 @@ const { settingsPage, PHONE } = require('./settings-kit');
 
 const LIST = ['b-lang', 'b-cos', 'b-mon', 'b-diff', 'b-touch', 'b-tl', 'b-pad'];
 
-test('the list has its buttons in order; a phone has no KEYBOARD and BACK is eighth', async (s) => {
+// RUMBLE and FLASHES are our own two rows at the end, just before BACK
+test('the list has its buttons in order; a phone has no KEYBOARD row', async (s) => {
   for (const [name, opts, want] of [
-    ['computer', {}, [...LIST, 'b-keys', 'b-back']],
-    ['phone', { userAgent: PHONE }, [...LIST, 'b-back']],
+    ['computer', {}, [...LIST, 'b-keys', 'b-rumble', 'b-flash', 'b-back']],
+    ['phone', { userAgent: PHONE }, [...LIST, 'b-rumble', 'b-flash', 'b-back']],
   ]) {
     await s.test(name, async () => {
       const t = await settingsPage(opts);

@@ -1,6 +1,6 @@
 // The graveyard: bats crossing the sky and distant sky flashes whose thunder comes 0.9 s later.
 // Art pixel 3.
-import { env, guard, left, playSound, rint, rnd, snap, snapUp } from './core.js';
+import { env, guard, left, lightningScale, playSound, rint, rnd, snap, snapUp } from './core.js';
 import { scratch } from './sheet.js';
 
 const GRID = 3;
@@ -59,7 +59,7 @@ export function drawGraveyard(cam) {
   const g = env.ctx, L = left(cam);
   if (GV.flash > 0) {
     g.save();
-    g.globalAlpha = FLASH.alpha * GV.flash;
+    g.globalAlpha = FLASH.alpha * GV.flash * lightningScale();
     g.fillStyle = FLASH.colour;
     const y0 = snap(FLASH.y, GRID);
     g.fillRect(0, y0, 960, snapUp(FLASH.y + FLASH.h, GRID) - y0);

@@ -1,6 +1,6 @@
 // The hospital: lightning in the windows (glass flash, bolt, floor light, thunder), the swaying
 // curtain, the heart-monitor trace with its lights, and the water drips. Art pixel 2.
-import { ANIM, clamp, data, env, guard, left, onScreen, pick, picture, playSound, rint, rnd, snap, snapUp } from './core.js';
+import { ANIM, clamp, data, env, guard, left, lightningScale, onScreen, pick, picture, playSound, rint, rnd, snap, snapUp } from './core.js';
 import { alphaOf, artPixels, paintSheet, scratch } from './sheet.js';
 
 const GRID = 2;
@@ -252,7 +252,7 @@ function drawLitWindows(g, cam, L) {
   g.save();
   g.imageSmoothingEnabled = false;
   // the glass as painted: whole art pixels inside each window on screen
-  g.globalAlpha = Math.min(1, H.flash);
+  g.globalAlpha = Math.min(1, H.flash) * lightningScale();
   for (const [x, y, w, h] of gl.wins) {
     if (!onScreen(x, w, cam)) continue;
     const x0 = Math.max(snapUp(x, GRID), L, 0), x1 = Math.min(snap(x + w, GRID), L + 960, im.width);
@@ -260,7 +260,7 @@ function drawLitWindows(g, cam, L) {
     if (x1 > x0 && y1 > y0) g.drawImage(im, x0, y0 - gl.y, x1 - x0, y1 - y0, x0 - L, y0, x1 - x0, y1 - y0);
   }
   g.globalCompositeOperation = 'lighter';
-  g.globalAlpha = Math.min(1, PATCH.alpha * H.flash);
+  g.globalAlpha = Math.min(1, PATCH.alpha * H.flash) * lightningScale();
   for (const p of H.patches) {
     if (!onScreen(p.win[0], p.win[2], cam, PATCH.margin)) continue;
     g.drawImage(p.cv, p.x - L, p.y, p.cv.width * GRID, p.cv.height * GRID);
@@ -298,7 +298,7 @@ export function drawHospital(cam, front) {
   if (front) {
     if (H.flash > STRIKE.least) {
       g.save();
-      g.globalAlpha = SKY.alpha * H.flash;
+      g.globalAlpha = SKY.alpha * H.flash * lightningScale();
       g.fillStyle = SKY.colour;
       g.fillRect(0, 0, 960, 540);
       g.restore();

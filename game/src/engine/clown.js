@@ -7,6 +7,7 @@ import { diffRow } from './flow.js';
 import { fxBurst, fxDust, fxSpark, screenFlash, shake } from './actors.js';
 import { Balloon } from './clown-balloon.js';
 import { drawClown, drawClownHome } from './clown-draw.js';
+import { rumble } from './comfort.js';
 import {
   ADDS, BALLOON, CHIP_COLOURS, CLOWN, CLOWN_BALLOONS, CLOWN_DEPTH, CLOWN_HH, CLOWN_OLD, CLOWN_W, CONFETTI,
   CONTACT, CT, DIE_BOX, DRIFT_HI, DRIFT_LO, AIM_MARGIN, FLOAT_MUL, HIT_PUFF, HURTABLE, IMPACT, IMPACT_COLOURS,
@@ -351,6 +352,7 @@ export class Clown extends Enemy {
     this.set('die');
     addScore(this.def.score || 0);
     sfx('roar');
+    rumble('boss');
     this.say('NOT FUNNY!', CT.sayDie);
     for (const e of WD.ents) if (e instanceof Balloon) e.pop();
   }

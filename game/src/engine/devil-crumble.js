@@ -4,6 +4,7 @@ import { WD } from './state.js';
 import { sfx } from './world.js';
 import { screenFlash, shake } from './actors.js';
 import { CELL, NODEMON_BG, STATUE, STATUE_MID_X, hellData, inStatue } from './devil-data.js';
+import { rumble as padRumble } from './comfort.js';
 
 const CRACK_FROM = [[1662, 200], [1630, 262], [1700, 262], [1662, 300], [1610, 215], [1716, 215]];
 const CRACK = { each: 2, tries: 16, turn: 0.8, stepMin: 5, stepMax: 9, blocked: 0.6 * Math.PI, startMax: 24, grow: 2 };
@@ -77,6 +78,7 @@ function breakUp(d) {
   sfx('boom');
   shake(12);
   screenFlash('rgba(255,120,40,0.45)', 16);
+  padRumble('crumble');
 }
 
 function tumble(d, t) {

@@ -10,6 +10,7 @@ import { drawBubble, screenFlash, shake } from './actors.js';
 import { DEMON_EYES, MOUTH, STATUE, statueCells } from './devil-data.js';
 import { Fireball, Hand } from './devil-hand.js';
 import { crumble, drawDead, makeCracks } from './devil-crumble.js';
+import { rumble } from './comfort.js';
 
 export { Fireball, Hand } from './devil-hand.js';
 export { DEVIL_HAND, DEVIL_HAND_C, drawFlame, drawHand, drawSkull } from './devil-art.js';
@@ -122,6 +123,7 @@ export class Demon extends Enemy {
     sfx('roar');
     screenFlash('rgba(255,90,40,0.55)', 22);
     shake(DEVIL.deathShake);
+    rumble('boss');
     for (const e of WD.ents) if (e instanceof Hand && e.demon === this) e.sink();
     this.cracks = makeCracks(this.cellSet);
   }

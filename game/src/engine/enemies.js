@@ -7,6 +7,7 @@ import { diffRow } from './flow.js';
 import { Actor, boxHits, drawBubble, fxBlood, fxBurst, fxDust, fxSpark, hitDir, react, shadow, shake } from './actors.js';
 import { Bullet, Orb } from './projectiles.js';
 import { drawStars, spawnItem } from './items.js';
+import { rumble } from './comfort.js';
 
 const LAST_ENEMY_STEPS = 200;
 export const GUN_Z = 88;
@@ -159,6 +160,7 @@ export class Enemy extends Actor {
   die(dir) {
     this.dead = true;
     this.hp = 0;
+    if (this.boss) rumble('boss');
     this.set('dead');
     this.vz = 7;
     this.vx = 6 * dir;

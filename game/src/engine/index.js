@@ -19,6 +19,7 @@ import { loop, render, step } from './loop.js';
 import { fit, onVisibility, watchScreen } from './fit.js';
 import { DEVIL_HAND, DEVIL_HAND_C, drawHand, drawSkull } from './devil.js';
 import { drawStageExtras, runLampsUpdate } from './setpieces.js';
+import { COMFORT, loadComfort, setComfort } from './comfort.js';
 
 function documentLoaded() {
   if (document.readyState !== 'loading') return Promise.resolve();
@@ -36,6 +37,7 @@ function documentLoaded() {
 async function boot() {
   guard(() => call('LANG', 'load'));
   loadSave();
+  loadComfort();
   fit();
   watchScreen();
   document.addEventListener('visibilitychange', onVisibility);
@@ -92,6 +94,8 @@ const GAME = {
   drawSkull,
   drawStageExtras,
   runLampsUpdate,
+  // rumble and calm-screen options: the settings rows read `state` and change it through `set`
+  comfort: { state: COMFORT, set: setComfort },
   newGame,
   nextStage,
   retryStage,

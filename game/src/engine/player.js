@@ -6,6 +6,7 @@ import { clampY, enemiesList, held, inp, loseLife, pressed, sfx } from './world.
 import { diffRow } from './flow.js';
 import { Actor, boxHits, drawBubble, ellipse, fxBlood, fxBurst, fxDust, fxSpark, fxText, hitDir, react, screenFlash, setHitstop, shadow, shake } from './actors.js';
 import { PBlade } from './projectiles.js';
+import { rumble } from './comfort.js';
 
 export const BLADE_MAX = 5, BLADE_REGEN = 150;
 export const COMBO = ['zap', 'burst', 'sword'];
@@ -179,7 +180,10 @@ export class Player extends Actor {
       const x0 = this.face > 0 ? this.x + a.r[0] : this.x - a.r[1];
       const x1 = this.face > 0 ? this.x + a.r[1] : this.x - a.r[0];
       const box = { x0, x1, y: this.y, dy: a.dy, z0: this.z, z1: this.z + 150, dmg: a.dmg, kb: a.kb, stun: a.stun, knock: a.knock, dir: this.face };
-      if (boxHits(this, box, WD.ents)) setHitstop(a.knock ? 6 : 3);
+      if (boxHits(this, box, WD.ents)) {
+        setHitstop(a.knock ? 6 : 3);
+        if (a.knock) rumble('blow');
+      }
     }
     if (this.state !== 'attack') return;
     if (this.ft >= a.st[this.fi]) {
@@ -254,7 +258,10 @@ export class Player extends Actor {
       const x0 = this.face > 0 ? this.x - 10 : this.x - 160;
       const x1 = this.face > 0 ? this.x + 160 : this.x + 10;
       const box = { x0, x1, y: this.y, dy: 28, z0: this.z - 10, z1: this.z + 170, dmg: 13, kb: 7, knock: true, dir: this.face };
-      if (boxHits(this, box, WD.ents)) setHitstop(5);
+      if (boxHits(this, box, WD.ents)) {
+        setHitstop(5);
+        rumble('blow');
+      }
     }
     if (this.state === 'jump' && this.z <= 0 && this.vz < 0) {
       this.z = 0;
@@ -405,9 +412,11 @@ export class Player extends Actor {
       this.vx = 4 * dir;
       sfx('die');
       this.combo = 0;
+      rumble('down');
       return;
     }
     react(this, box, dir, knock, kb);
+    if (knock) rumble('down');
   }
   currentFrame() {
     const s = this.state, t = this.t;

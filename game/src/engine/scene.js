@@ -10,6 +10,7 @@ import { drawVignette, renderHUD } from './hud.js';
 import { Demon, drawHellAnim } from './devil.js';
 import { Clown, drawClownHome } from './clown.js';
 import { drawDarkness, drawGrass, drawLampLight, drawLamps, drawRain } from './setpieces.js';
+import { flashScale, shakeScale } from './comfort.js';
 
 function drawParts(bg) {
   const cam = WD.camX;
@@ -26,7 +27,10 @@ export function renderFight() {
   const st = WD.stage, cam = WD.camX;
   const shaking = WD.shake !== 0;
   ctx.save();
-  if (shaking) ctx.translate(Math.round(rnd(-WD.shake, WD.shake)), Math.round(rnd(-WD.shake, WD.shake)));
+  if (shaking) {
+    const amp = WD.shake * shakeScale();
+    ctx.translate(Math.round(rnd(-amp, amp)), Math.round(rnd(-amp, amp)));
+  }
   if (WD.bg) ctx.drawImage(WD.bg, Math.round(cam), 0, W, H, 0, 0, W, H);
   if (st.id === 'hell') guard(drawHellAnim);
   if (st.grass) guard(drawGrass);
@@ -62,7 +66,7 @@ export function renderFight() {
   ctx.restore();
   if (WD.flashT > 0) {
     ctx.save();
-    ctx.globalAlpha = clamp(WD.flashT / (WD.flashMax || 1), 0, 1);
+    ctx.globalAlpha = clamp(WD.flashT / (WD.flashMax || 1), 0, 1) * flashScale();
     ctx.fillStyle = WD.flashC;
     ctx.fillRect(0, 0, W, H);
     ctx.restore();

@@ -14,6 +14,7 @@ import {
   touchAt, touchCenter, touchEl, touchLabel, touchSize,
 } from './touch-edit.js';
 import { ICONS, ICON_PAL, iconSVG } from './touch-icons.js';
+import { rumble } from './rumble.js';
 
 let started = false;
 function init() {
@@ -41,7 +42,7 @@ Object.assign(I, {
   initTouch, showTouch, layoutTouch, loadTouch, saveTouch, resetTouch,
   TOUCH_ITEMS, ICONS, ICON_PAL, iconSVG, baseScale, safe, stickScale, stickCenter, itemRect,
   TOUCH_CONTROLS, touchLabel, touchEl, touchAt, editTouch, selectTouch, touchCenter, moveTouch,
-  touchSize, sizeTouch, seeThrough, seeThroughTouch, toggleStick,
+  touchSize, sizeTouch, seeThrough, seeThroughTouch, toggleStick, rumble,
 });
 loadKeys();
 loadPad();

@@ -109,11 +109,15 @@ export function pollPad() {
   for (const p of l) {
     const bs = p.buttons;
     const n = bs && typeof bs.length === 'number' ? Math.min(bs.length, MAX_BUTTON + 1) : 0;
+    let used = false;
     for (let i = 0; i < n; i++) {
-      if (buttonDown(bs[i])) { raw[i] = true; if (i > top) top = i; }
+      if (buttonDown(bs[i])) { raw[i] = true; used = true; if (i > top) top = i; }
     }
     const ax = p.axes || [];
     const x = num(ax[0]), y = num(ax[1]);
+    if (Math.abs(x) > DEAD || Math.abs(y) > DEAD) used = true;
+    // rumble goes to the pad in the player's hands
+    if (used || !I.lastPad) I.lastPad = { index: Number.isInteger(p.index) ? p.index : l.indexOf(p), id: String(p.id || '') };
     if (x < -MENU_AXIS) raw.axL = true;
     if (x > MENU_AXIS) raw.axR = true;
     if (y < -MENU_AXIS) raw.axU = true;

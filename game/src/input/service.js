@@ -16,7 +16,7 @@ export const I = {
   menuCur: {}, menuPrev: {}, escNow: false, escPrev: false, anyKeyNow: false, anyKeyPrev: false,
   codeBuf: [], onCode: null,
   keyListening: null, listening: null,
-  padConnected: false, padName: '', padKind: 'generic',
+  padConnected: false, padName: '', padKind: 'generic', lastPad: null,
   // the touch layer: its saved layout, the editor flag and the layer's mode
   tl: null, editing: false, mode: 'fight',
 };

@@ -1,5 +1,5 @@
 // Drawing the run: backdrop, track, runner, shots, effects; a fraction of a step ahead.
-import { G, gcall, heroPrefix, svc } from './env.js';
+import { G, flashScale, gcall, heroPrefix, shakeScale, svc } from './env.js';
 import { BAT_DOWN, BAT_UP, heartFrames, patternCanvas } from './art.js';
 import { drawBackdrop, drawFront } from './backdrop.js';
 import { drawHud } from './hud.js';
@@ -269,7 +269,7 @@ function drawShot(s) {
 }
 
 function drawWorld() {
-  const amp = R.shake;
+  const amp = R.shake * shakeScale();
   ctx.save();
   if (amp > 0) ctx.translate(Math.round(rnd(-amp, amp)), Math.round(rnd(-amp, amp)));
   drawBackdrop(ctx);
@@ -320,7 +320,7 @@ export function render() {
   drawnCam = R.camX;
   try {
     drawWorld();
-    if (R.flashT > 0) veil(R.flashC, R.flashT / R.flashMax);
+    if (R.flashT > 0) veil(R.flashC, (R.flashT / R.flashMax) * flashScale());
     if (R.trans >= 0) veil('#000', R.trans < TRANS_HALF ? R.trans / TRANS_HALF : 1 - (R.trans - TRANS_HALF) / TRANS_HALF);
     gcall('drawVignette', null);
     drawHud(ctx, R);

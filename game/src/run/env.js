@@ -17,6 +17,14 @@ export const pressed = (a) => !!call('Input', 'pressed', a);
 export const menuPressed = (a) => !!call('Input', 'menuPressed', a);
 export const touchLayer = () => (typeof document !== 'undefined' ? document.getElementById('touch') : null);
 
+// The calm-screen option (the engine's comfort setting): flashes at a quarter, shake halved.
+const calm = () => {
+  const c = game() && GAME.comfort;
+  return !!(c && c.state && c.state.flashes === 'soft');
+};
+export const flashScale = () => (calm() ? 0.25 : 1);
+export const shakeScale = () => (calm() ? 0.5 : 1);
+
 // A stored best reads as a whole number of points, or 0 when it is anything else.
 export function cleanBest(v) {
   return typeof v === 'number' && isFinite(v) && v >= 0 && Math.floor(v) === v ? v : 0;

@@ -44,6 +44,11 @@ export function settings(back, selection) {
     btn('b-pad', 'CONTROLLER'),
   ];
   if (!IS_MOBILE) rows.push(btn('b-keys', 'KEYBOARD'));
+  const comfort = window.GAME && GAME.comfort;
+  if (comfort) {
+    rows.push(btn('b-rumble', 'RUMBLE: ' + (comfort.state.rumble ? 'ON' : 'OFF')));
+    rows.push(btn('b-flash', 'FLASHES: ' + (comfort.state.flashes === 'soft' ? 'SOFT' : 'FULL')));
+  }
   rows.push(btn('b-back', 'BACK', 'wide'));
   el('<div class="screen dark"><div class="panel"><h2>SETTINGS</h2>' +
     slider('s-music', 'MUSIC', S.musicVol) + slider('s-sfx', 'SOUND FX', S.sfxVol) +
@@ -91,5 +96,13 @@ export function settings(back, selection) {
   on('#b-tl', () => UI.touchEditor(again('b-tl')));
   on('#b-pad', () => UI.controller(again('b-pad')));
   on('#b-keys', () => UI.keyboard(again('b-keys')));
+  on('#b-rumble', () => {
+    comfort.set('rumble', !comfort.state.rumble);
+    again('b-rumble')();
+  });
+  on('#b-flash', () => {
+    comfort.set('flashes', comfort.state.flashes === 'soft' ? 'full' : 'soft');
+    again('b-flash')();
+  });
   on('#b-back', () => back());
 }
