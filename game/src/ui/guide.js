@@ -46,15 +46,15 @@ function moveControls(view) {
   return '<span class="gstick"></span>' + word('LEFT SIDE');
 }
 
-function controls(spec, view) {
-  if (spec === 'move') return moveControls(view);
-  if (spec === 'run') {
+function controls(what, view) {
+  if (what === 'move') return moveControls(view);
+  if (what === 'run') {
     if (view === 'keys') return moveControls(view) + word('X2');
     if (view === 'pad') return (input() && typeof Input.padGlyph === 'function' ? Input.padGlyph('ls') : '') + word('ALL THE WAY');
     return word('PUSH THE STICK ALL THE WAY');
   }
-  if (typeof spec === 'string') return word(spec);
-  return spec.map((p) => (ACTION_WORDS.includes(p) ? actionControls(p, view) : word(p))).join('');
+  if (typeof what === 'string') return word(what);
+  return what.map((p) => (ACTION_WORDS.includes(p) ? actionControls(p, view) : word(p))).join('');
 }
 
 // The view: given; else a connected controller; else touch on a touch device; else the keyboard.
@@ -119,10 +119,10 @@ export function help(back, given) {
   const view = guideView(given);
   const short = isShort();
   const tabs = short ? '' : '<div class="gtabs">' + VIEWS.map(([v, name]) => btn('b-tab-' + v, name, v === view ? 'on' : '')).join('') + '</div>';
-  const cards = CARD_LIST.map(([id, name, spec, tip]) => {
+  const cards = CARD_LIST.map(([id, name, what, tip]) => {
     const t = typeof tip === 'string' ? tip : tip[view];
     return '<div class="gcard"><canvas width="' + CARD_SIZE.w + '" height="' + CARD_SIZE.h + '" data-card="' + id + '"></canvas>' +
-      '<div class="gname">' + esc(name) + '</div><div class="gkeys">' + controls(spec, view) + '</div>' +
+      '<div class="gname">' + esc(name) + '</div><div class="gkeys">' + controls(what, view) + '</div>' +
       (short ? '' : '<div class="gtip">' + esc(t) + '</div>') + '</div>';
   }).join('');
   el('<div class="screen dark"><div class="panel guide"><h2>HOW TO PLAY</h2>' + tabs + '<div class="ggrid">' + cards + '</div>' +
