@@ -18,8 +18,8 @@ const PLACES = [
   { id: 'graveyard', si: 1, grid: 3, cams: [0, 1920], moved: 0.5 },
   { id: 'hell', si: 2, grid: 3, cams: [0, 1100, 1920], moved: 0.25 },
   { id: 'funland', si: 3, grid: 3, cams: [0, 1100, 1800], moved: 0.5 },
-  // the clouds drift a 5-px cell every 40 to 100 steps
-  { id: 'corridor', si: 4, grid: 5, cams: [0, 1300], moved: 0.02 },
+  // only the clouds over the panes move, a 5-px cell every 40 to 100 steps: a longer look, a few moves
+  { id: 'corridor', si: 4, grid: 5, cams: [0, 1300], minMoves: 4, steps: 400 },
 ];
 
 // Runs in the page. ANIM is started again on a canvas of its own over a made-up backdrop with one
@@ -28,6 +28,15 @@ const PLACES = [
 // both frames: a detail that moves by a screen pixel, or straddles two art pixels, breaks a cell.
 async function gridRun({ id, grid, cams, steps }) {
   const { ANIM, G, STAGES } = window;
+  // a seeded random source: where the clouds, bats and drips start is the same on every run
+  let seed = 12345;
+  Math.random = () => {
+    seed = (seed + 0x6d2b79f5) >>> 0;
+    let t = seed;
+    t = Math.imul(t ^ (t >>> 15), t | 1);
+    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
+    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
+  };
   G.speed = 0;
   G.mode = 'card'; // the loop draws nothing and leaves ANIM alone
   const load = (src) => new Promise((res) => { const im = new Image(); im.onload = () => res(im); im.onerror = () => res(null); im.src = src; });
@@ -111,8 +120,9 @@ async function gridRun({ id, grid, cams, steps }) {
 for (const pl of PLACES) {
   test(`${pl.id}: every moving detail moves in whole art pixels of ${pl.grid} px`, { skip: why, timeout: 120000 }, async () => {
     const page = await game.open({ waitTitle: true });
-    const r = await page.evaluate(gridRun, { ...pl, steps: 110 });
-    assert.ok(r.moved >= pl.moved * r.frames, `the backdrop moves: ${r.moved} of ${r.frames} frames changed`);
+    const r = await page.evaluate(gridRun, { ...pl, steps: pl.steps || 110 });
+    const need = pl.minMoves != null ? pl.minMoves : pl.moved * r.frames;
+    assert.ok(r.moved >= need, `the backdrop moves: ${r.moved} of ${r.frames} frames changed`);
     assert.deepEqual(r.bad, [], `cells off the ${pl.grid}-px grid (${r.cells} cells checked)`);
     assert.deepEqual(pageErrors(page), []);
     await page.context().close();
