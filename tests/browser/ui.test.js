@@ -188,7 +188,9 @@ test('fuzz with real keys and clicks: no error, and the main menu is always reac
     for (let k = 0; k < 60; k++) {
       if (G.mode === 'title') return 'title';
       const b = ['b-main', 'b-back', 'b-res'].map((id) => document.getElementById(id)).find(Boolean);
+      const done = document.querySelector('#tedit [data-op="done"]');
       if (G.mode === 'play') UI.pause();
+      else if (done) done.click();
       else if (b) b.click();
       else if (UI.nav.onAny) { document.querySelector('#ui .screen').click(); await wait(50); }
       else await wait(800);
