@@ -218,6 +218,8 @@ test('the main menu grid: two columns with "two" or on low windows, a lone last 
   assert.ok(Math.abs(got.two.lastCentre) <= 1, 'the lone last button spans the middle');
   assert.equal(got.even.rows, 3);
   await page.setViewportSize({ width: 900, height: 500 });
+  // the menus follow the game box, which the fit sizes when the window's resize arrives
+  await page.waitForFunction(() => document.body.classList.contains('low'), null, { timeout: 10000 });
   got = await layout();
   assert.equal(got.plain.display, 'grid', 'at most 520 px high');
   assert.equal(got.plain.rows, 3);
