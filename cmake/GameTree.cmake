@@ -43,11 +43,8 @@ endfunction()
 # Bundles each folder of game/src/ (one with an index.js) into its served script with esbuild.
 function(voq_bundle_page)
   file(GLOB folders RELATIVE ${CMAKE_SOURCE_DIR}/game/src CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/game/src/*/index.js)
-  execute_process(COMMAND node -e "import('./scripts/bundle.mjs').then(m => console.log(JSON.stringify(m.BUNDLES)))"
-    WORKING_DIRECTORY ${CMAKE_SOURCE_DIR} OUTPUT_VARIABLE table RESULT_VARIABLE rc OUTPUT_STRIP_TRAILING_WHITESPACE)
-  if(NOT rc EQUAL 0)
-    message(FATAL_ERROR "scripts/bundle.mjs cannot load: run scripts/bootstrap first")
-  endif()
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/scripts/bundles.json)
+  file(READ ${CMAKE_SOURCE_DIR}/scripts/bundles.json table)
   set(outputs)
   foreach(entry ${folders})
     get_filename_component(name ${entry} DIRECTORY)

@@ -11,15 +11,8 @@ import { fileURLToPath } from 'node:url';
 
 const REPO = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
 
-// source folder -> served script, in the page's order
-export const BUNDLES = {
-  input: 'js/input.js',
-  anim: 'js/anim.js',
-  costume: 'js/costume.js',
-  engine: 'js/game.js',
-  run: 'js/runner.js',
-  ui: 'js/ui.js',
-};
+// source folder -> served script, in the page's order (the build and the unit harness read it too)
+export const BUNDLES = JSON.parse(fs.readFileSync(path.join(REPO, 'scripts', 'bundles.json'), 'utf8'));
 
 function parseArgs(argv) {
   let out = path.join(REPO, 'build', 'game');

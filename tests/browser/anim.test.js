@@ -3,7 +3,7 @@
 // screenshots of each place (and frame strips of the curtain, a lava fall and a burning tree).
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const { startGame, available } = require('./harness');
+const { startGame, available, seededRandom } = require('./harness');
 
 const why = available() || false;
 let game = null;
@@ -28,15 +28,6 @@ const PLACES = [
 // both frames: a detail that moves by a screen pixel, or straddles two art pixels, breaks a cell.
 async function gridRun({ id, grid, cams, steps }) {
   const { ANIM, G, STAGES } = window;
-  // a seeded random source: where the clouds, bats and drips start is the same on every run
-  let seed = 12345;
-  Math.random = () => {
-    seed = (seed + 0x6d2b79f5) >>> 0;
-    let t = seed;
-    t = Math.imul(t ^ (t >>> 15), t | 1);
-    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
-    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
-  };
   G.speed = 0;
   G.mode = 'card'; // the loop draws nothing and leaves ANIM alone
   const load = (src) => new Promise((res) => { const im = new Image(); im.onload = () => res(im); im.onerror = () => res(null); im.src = src; });
@@ -120,6 +111,8 @@ async function gridRun({ id, grid, cams, steps }) {
 for (const pl of PLACES) {
   test(`${pl.id}: every moving detail moves in whole art pixels of ${pl.grid} px`, { skip: why, timeout: 120000 }, async () => {
     const page = await game.open({ waitTitle: true });
+    // where the clouds, bats and drips start is the same on every run
+    await page.evaluate(seededRandom(12345));
     const r = await page.evaluate(gridRun, { ...pl, steps: pl.steps || 110 });
     const need = pl.minMoves != null ? pl.minMoves : pl.moved * r.frames;
     assert.ok(r.moved >= need, `the backdrop moves: ${r.moved} of ${r.frames} frames changed`);

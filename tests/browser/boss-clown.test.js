@@ -3,7 +3,7 @@
 // scripted fighter on NORMAL, with screenshots of the tear-out, a slam, the stuck head and the balloons.
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const { startGame, available } = require('./harness');
+const { startGame, available, seededRandom } = require('./harness');
 
 const why = available() || false;
 const pageErrors = (page) => game.messages(page).filter((m) => (m.type === 'pageerror' || m.type === 'error') && !/Failed to load resource/.test(m.text));
@@ -11,18 +11,8 @@ let game = null;
 test.before(async () => { if (!why) game = await startGame({ browserLife: 120 }); });
 test.after(async () => { if (game) await game.close(); });
 
-const SEED = () => {
-  Math.random = (() => {
-    let a = 4242;
-    return () => {
-      a = (a + 0x6d2b79f5) >>> 0;
-      let t = a;
-      t = Math.imul(t ^ (t >>> 15), t | 1);
-      t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
-      return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
-    };
-  })();
-};
+// the same fight on every run
+const SEED = seededRandom(4242);
 
 // Funland (through its stage card) with the camera at the boss mark and the loop held (G.speed 0); the
 // boss wave locks at the next step.

@@ -3,7 +3,7 @@
 // a hand erupting, a skull in flight and the crumble; after the crumble nothing of the statue is left.
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const { startGame, available } = require('./harness');
+const { startGame, available, seededRandom } = require('./harness');
 
 const why = available() || false;
 const pageErrors = (page) => game.messages(page).filter((m) => (m.type === 'pageerror' || m.type === 'error') && !/Failed to load resource/.test(m.text));
@@ -11,18 +11,8 @@ let game = null;
 test.before(async () => { if (!why) game = await startGame({ browserLife: 180 }); });
 test.after(async () => { if (game) await game.close(); });
 
-function seed() {
-  Math.random = (() => {
-    let a = 4242;
-    return () => {
-      a = (a + 0x6d2b79f5) >>> 0;
-      let t = a;
-      t = Math.imul(t ^ (t >>> 15), t | 1);
-      t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
-      return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
-    };
-  })();
-}
+// the same fight on every run
+const seed = seededRandom(4242);
 
 // The hell stage through its stage card, then (in the page) the camera at the boss wave's mark,
 // the loop held.

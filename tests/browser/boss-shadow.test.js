@@ -3,7 +3,7 @@
 // on to the ending; and a screenshot of its teleport with the red after-images.
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const { startGame, available } = require('./harness');
+const { startGame, available, seededRandom } = require('./harness');
 
 const why = available() || false;
 const pageErrors = (page) => game.messages(page).filter((m) => (m.type === 'pageerror' || m.type === 'error') && !/Failed to load resource/.test(m.text));
@@ -12,16 +12,7 @@ test.before(async () => { if (!why) game = await startGame({ browserLife: 180 })
 test.after(async () => { if (game) await game.close(); });
 
 // before the page's scripts: a seeded random source, so the fight is the same every run
-function seeded() {
-  let a = 5;
-  Math.random = () => {
-    a = (a + 0x6d2b79f5) >>> 0;
-    let t = a;
-    t = Math.imul(t ^ (t >>> 15), t | 1);
-    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
-    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
-  };
-}
+const seeded = seededRandom(5);
 
 // Runs in the page, with the loop held (G.speed 0): the corridor's boss wave at once.
 function toBossWave() {

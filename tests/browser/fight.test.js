@@ -3,7 +3,7 @@
 // and a screenshot of a busy fight.
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const { startGame, available } = require('./harness');
+const { startGame, available, seededRandom } = require('./harness');
 
 const why = available() || false;
 // script errors only: pictures the tree does not have yet are tolerated by the game (a 404 each)
@@ -44,7 +44,7 @@ function botSteps(n) {
 }
 
 test('stage 1 from the bed intro through the waves to its boss and the clear', { skip: why, timeout: 180000 }, async () => {
-  const page = await game.open({ waitTitle: true, init: () => { Math.random = (() => { let a = 99; return () => { a = (a + 0x6d2b79f5) >>> 0; let t = a; t = Math.imul(t ^ (t >>> 15), t | 1); t ^= t + Math.imul(t ^ (t >>> 7), t | 61); return ((t ^ (t >>> 14)) >>> 0) / 4294967296; }; })(); } });
+  const page = await game.open({ waitTitle: true, init: seededRandom(99) });
   await page.evaluate(() => { window.GAME.newGame(0); });
   await game.waitMode(page, 'play', 10000);
   const intro = await game.get(page, '({ state: WD.player.state, bed: WD.bedShown, si: G.si, lives: G.lives })');

@@ -33,6 +33,7 @@
  *                            waitTitle: wait for mode "title" (default false)
  *   waitMode(page, mode, ms) wait until G.mode is mode
  *   press(page, code, holdMs = 50) / down(page, code) / up(page, code)   (press holds until two steps ran)
+ *   key(page, code)          a key held until a step has seen it, then released until a step has seen that
  *   drawn(page)              wait until the game has drawn since the call (two display frames)
  *   settled(page)            wait until the page's finite animations (screen entrances) have finished
  *   get(page, expr)          value of an expression (JSON-able)
@@ -58,6 +59,14 @@ const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 function canIsolate() {
   const r = spawnSync('unshare', ['-n', 'sh', '-c', 'ip link set lo up'], { stdio: 'ignore' });
   return r.status === 0;
+}
+
+// Page source that makes Math.random a seeded source (mulberry32), so a page's run repeats exactly:
+// an `init` for open(), or evaluated in a page.
+function seededRandom(seed) {
+  return `(() => { let a = ${seed >>> 0}; Math.random = () => { a = (a + 0x6d2b79f5) >>> 0; let t = a;` +
+    ' t = Math.imul(t ^ (t >>> 15), t | 1); t ^= t + Math.imul(t ^ (t >>> 7), t | 61);' +
+    ' return ((t ^ (t >>> 14)) >>> 0) / 4294967296; }; })();';
 }
 
 function available() {
@@ -184,6 +193,17 @@ async function startGame(opts = {}) {
     if (t0 != null) await page.waitForFunction((t) => window.G.t >= t + 2, t0, { polling: 10, timeout: 10000 });
     await page.keyboard.up(code);
   };
+  // Steps are told apart by Input.frame, read after the key event (which the page handles first).
+  const stepSeen = async (page) => {
+    const f = await game.get(page, 'Input.frame');
+    await page.waitForFunction((n) => window.Input.frame >= n, f + 1, { polling: 10 });
+  };
+  game.key = async (page, code) => {
+    await page.keyboard.down(code);
+    await stepSeen(page);
+    await page.keyboard.up(code);
+    await stepSeen(page);
+  };
   // Until the game has drawn again after the last change: two display frames (the game's own frame
   // callback runs first in each), also while its clock is stopped.
   game.drawn = (page) => page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(() => r()))));
@@ -202,4 +222,4 @@ async function startGame(opts = {}) {
   return game;
 }
 
-module.exports = { startGame, available, REPO, BUILD, LAUNCHER, HEADLESS };
+module.exports = { startGame, available, seededRandom, REPO, BUILD, LAUNCHER, HEADLESS };

@@ -11,16 +11,7 @@ let game = null;
 test.before(async () => { if (!why) game = await startGame({ browserLife: 900 }); });
 test.after(async () => { if (game) await game.close(); });
 
-const stepsLater = async (page) => {
-  const f = await game.get(page, 'Input.frame');
-  await page.waitForFunction((n) => Input.frame >= n, f + 1, { polling: 10 });
-};
-const key = async (page, code) => {
-  await game.down(page, code);
-  await stepsLater(page);
-  await game.up(page, code);
-  await stepsLater(page);
-};
+const key = (page, code) => game.key(page, code);
 const selId = (page) => game.get(page, 'UI.nav.btns[UI.nav.sel] && UI.nav.btns[UI.nav.sel].id');
 const noErrors = (page) => assert.deepEqual(game.messages(page).filter((m) => m.type === 'pageerror' ||
   (m.type === 'error' && !/Failed to load resource/.test(m.text))), []);

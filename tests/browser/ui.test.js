@@ -12,18 +12,7 @@ test.before(async () => { if (!why) game = await startGame({ browserLife: 900 })
 test.after(async () => { if (game) await game.close(); });
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-// a key held until a step has seen it, then released until a step has seen that
-// (the frame is read after the key event, which the page handles first)
-const stepsLater = async (page) => {
-  const f = await game.get(page, 'Input.frame');
-  await page.waitForFunction((n) => Input.frame >= n, f + 1, { polling: 10 });
-};
-const key = async (page, code) => {
-  await game.down(page, code);
-  await stepsLater(page);
-  await game.up(page, code);
-  await stepsLater(page);
-};
+const key = (page, code) => game.key(page, code);
 // pictures the build does not make yet answer 404; anything else on the console is a fault
 const noErrors = (page) => assert.deepEqual(game.messages(page).filter((m) => m.type === 'pageerror' ||
   (m.type === 'error' && !/Failed to load resource/.test(m.text))), []);

@@ -158,8 +158,8 @@ test('the bosses call help the first time they fall below half health', async ()
   }
 });
 
-test('the zombie boss charges, knocks the player down and turns dizzy at the screen edge', async () => {
-  const f = await fight();
+// The hospital with the zombie boss 400 px from the player, its charge due: one step later it winds up.
+function windingBoss(f) {
   const p = f.stage(0, { x: 300, y: 440 });
   f.WD.camX = 0;
   const b = f.enemy('kalehpook', 700, 440);
@@ -167,6 +167,12 @@ test('the zombie boss charges, knocks the player down and turns dizzy at the scr
   b.cd = 99;
   f.step();
   assert.equal(b.state, 'cwind');
+  return { p, b };
+}
+
+test('the zombie boss charges, knocks the player down and turns dizzy at the screen edge', async () => {
+  const f = await fight();
+  const { p, b } = windingBoss(f);
   f.until(() => b.state === 'charge', 50);
   f.until(() => b.state === 'dizzy', 200);
   assert.equal(p.state === 'down' || p.state === 'hurt' || p.hp < 100, true);
@@ -226,13 +232,7 @@ test('a shade knocked away while fading in or out is visible and can be hit agai
 
 test('the zombie boss visibly flickers white while it winds up its charge', async () => {
   const f = await fight({ page: { scripts: ['js/atlas.js', ...SCRIPTS] } });
-  f.stage(0, { x: 300, y: 440 });
-  f.WD.camX = 0;
-  const b = f.enemy('kalehpook', 700, 440);
-  b.chargeCd = 1;
-  b.cd = 99;
-  f.step();
-  assert.equal(b.state, 'cwind');
+  const { b } = windingBoss(f);
   const ctx = f.page.ctx;
   // a white silhouette is a copy of the frame painted white over its own pixels
   const whiteCopy = (src) => !!(src && src.getContext) &&

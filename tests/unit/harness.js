@@ -83,9 +83,9 @@ const SKELETON = '<div id="wrap"><canvas id="amb" width="80" height="45"></canva
   '<div id="loading"><div>LOADING...</div><div class="bar"><i></i></div></div></div></div>' +
   '<div id="touch"></div><div id="rotate">TURN YOUR PHONE<br>SIDEWAYS</div>';
 
-// served bundle -> its source folder under game/src (see scripts/bundle.mjs)
-const BUNDLED = { 'js/input.js': 'input', 'js/anim.js': 'anim', 'js/costume.js': 'costume', 'js/game.js': 'engine',
-  'js/runner.js': 'run', 'js/ui.js': 'ui' };
+// served bundle -> its source folder under game/src
+const BUNDLED = Object.fromEntries(Object.entries(JSON.parse(fs.readFileSync(path.join(REPO, 'scripts', 'bundles.json'), 'utf8')))
+  .map(([folder, served]) => [served, folder]));
 
 function newestSource(dir) {
   let t = 0;

@@ -12,11 +12,10 @@ export function rnd(a, b) { return a + Math.random() * (b - a); }
 export function rint(a, b) { return Math.floor(rnd(a, b + 1)); }
 export function chance(p) { return Math.random() < p; }
 export function pick(list) { return list[Math.floor(Math.random() * list.length)]; }
-// The calm-screen option softens lightning (the engine's comfort setting, read at run time).
-const SOFT_LIGHTNING = 0.25;
+// The calm-screen option softens lightning like every flash (the engine's comfort setting).
 export function lightningScale() {
   const c = window.GAME && GAME.comfort;
-  return c && c.state && c.state.flashes === 'soft' ? SOFT_LIGHTNING : 1;
+  return c && typeof c.flashScale === 'function' ? c.flashScale() : 1;
 }
 export function clamp(v, a, b) { return v < a ? a : v > b ? b : v; }
 // remainder that is never negative

@@ -19,7 +19,7 @@ import { loop, render, step } from './loop.js';
 import { fit, onVisibility, watchScreen } from './fit.js';
 import { DEVIL_HAND, DEVIL_HAND_C, drawHand, drawSkull } from './devil.js';
 import { drawStageExtras, runLampsUpdate } from './setpieces.js';
-import { COMFORT, loadComfort, setComfort } from './comfort.js';
+import { COMFORT, flashScale, loadComfort, setComfort, shakeScale } from './comfort.js';
 
 function documentLoaded() {
   if (document.readyState !== 'loading') return Promise.resolve();
@@ -94,8 +94,9 @@ const GAME = {
   drawSkull,
   drawStageExtras,
   runLampsUpdate,
-  // rumble and calm-screen options: the settings rows read `state` and change it through `set`
-  comfort: { state: COMFORT, set: setComfort },
+  // rumble and calm-screen options: the settings rows read `state` and change it through `set`;
+  // the run and the living backdrops scale their flashes and shake by the same factors
+  comfort: { state: COMFORT, set: setComfort, flashScale, shakeScale },
   newGame,
   nextStage,
   retryStage,

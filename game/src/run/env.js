@@ -17,13 +17,13 @@ export const pressed = (a) => !!call('Input', 'pressed', a);
 export const menuPressed = (a) => !!call('Input', 'menuPressed', a);
 export const touchLayer = () => (typeof document !== 'undefined' ? document.getElementById('touch') : null);
 
-// The calm-screen option (the engine's comfort setting): flashes at a quarter, shake halved.
-const calm = () => {
+// The calm-screen option (the engine's comfort setting) scales the run's flashes and shake.
+const comfort = (fn) => {
   const c = game() && GAME.comfort;
-  return !!(c && c.state && c.state.flashes === 'soft');
+  return c && typeof c[fn] === 'function' ? c[fn]() : 1;
 };
-export const flashScale = () => (calm() ? 0.25 : 1);
-export const shakeScale = () => (calm() ? 0.5 : 1);
+export const flashScale = () => comfort('flashScale');
+export const shakeScale = () => comfort('shakeScale');
 
 // A stored best reads as a whole number of points, or 0 when it is anything else.
 export function cleanBest(v) {
