@@ -12,6 +12,9 @@ const { REPO } = require('./harness');
 const META_DIR = path.join(REPO, 'build', 'bundle');
 const BUNDLE = path.join(REPO, 'scripts', 'bundle.mjs');
 
+// shared/ holds pure helpers that any script may bundle; every other module belongs to one folder.
+const SHARED = 'game/src/shared/';
+
 test('every page module lands in exactly one served script, the one of its own folder', () => {
   const metas = fs.readdirSync(META_DIR).filter((f) => f.endsWith('.meta.json'));
   assert.ok(metas.includes('engine.meta.json') && metas.includes('ui.meta.json'), metas.join(','));
@@ -19,7 +22,13 @@ test('every page module lands in exactly one served script, the one of its own f
   for (const f of metas) {
     const folder = f.replace('.meta.json', '');
     const meta = JSON.parse(fs.readFileSync(path.join(META_DIR, f), 'utf8'));
-    for (const input of Object.keys(meta.inputs)) {
+    for (const [input, info] of Object.entries(meta.inputs)) {
+      if (input.startsWith(SHARED)) {
+        for (const imp of info.imports || []) {
+          assert.ok(imp.path.startsWith(SHARED), `the shared module ${input} imports ${imp.path} from outside shared/`);
+        }
+        continue;
+      }
       assert.ok(!owner[input], `${input} is bundled into both ${owner[input]} and ${folder}`);
       owner[input] = folder;
       assert.ok(input.startsWith(`game/src/${folder}/`), `${folder} bundles ${input} from another folder`);

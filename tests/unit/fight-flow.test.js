@@ -273,3 +273,23 @@ test('the floor band: the hell polyline, straight bands elsewhere', async () => 
   f.GAME.startStage(4);
   assert.deepEqual([yTop(10), yBot(10), clampY(10, 999)], [396, 478, 478]);
 });
+
+test('the engine owns the mode: setMode takes the known modes only; newGame starts a stage from its card', async () => {
+  const u = fakeUI();
+  const f = await fight({ page: { globals: { UI: u.ui } } });
+  for (const m of ['title', 'menu', 'story', 'card', 'play', 'paused', 'clear', 'over', 'run', 'runmenu', 'boot']) {
+    f.GAME.setMode(m);
+    assert.equal(f.G.mode, m);
+  }
+  for (const bad of ['pause', 'PLAY', '', undefined, 'toString', '__proto__']) {
+    assert.throws(() => f.GAME.setMode(bad), /unknown game mode/, String(bad));
+    assert.equal(f.G.mode, 'boot', String(bad));
+  }
+  f.G.score = 900;
+  f.G.nextLife = 60000;
+  f.G.credits = 1;
+  f.GAME.newGame(2);
+  assert.deepEqual(u.calls.filter((c) => c[0] === 'stageCard'), [['stageCard', 2]]);
+  assert.deepEqual([f.G.mode, f.G.si, f.G.score, f.G.nextLife, f.G.credits], ['play', 2, 0, 20000, 5]);
+  assert.equal(f.WD.stage.id, f.win.STAGES[2].id);
+});

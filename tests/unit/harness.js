@@ -96,11 +96,27 @@ function newestSource(dir) {
   return t;
 }
 
+// The newest helper of game/src/shared that the folder's last bundle took in (from its metafile).
+function newestShared(folder) {
+  let meta;
+  try {
+    meta = JSON.parse(fs.readFileSync(path.join(REPO, 'build', 'bundle', folder + '.meta.json'), 'utf8'));
+  } catch (e) {
+    return 0;
+  }
+  let t = 0;
+  for (const input of Object.keys(meta.inputs || {})) {
+    if (!input.startsWith('game/src/shared/')) continue;
+    try { t = Math.max(t, fs.statSync(path.join(REPO, input)).mtimeMs); } catch (e) { /* gone: the folder's own check catches it */ }
+  }
+  return t;
+}
+
 // A bundle older than its sources would test yesterday's code.
 function checkBundle(rel, file) {
   const src = BUNDLED[rel] && path.join(SRC_DIR, 'src', BUNDLED[rel]);
   if (!src || !fs.existsSync(path.join(src, 'index.js'))) return;
-  if (newestSource(src) > fs.statSync(file).mtimeMs) {
+  if (Math.max(newestSource(src), newestShared(BUNDLED[rel])) > fs.statSync(file).mtimeMs) {
     throw new Error(`${file} is older than game/src/${BUNDLED[rel]}: run node scripts/bundle.mjs`);
   }
 }

@@ -13,7 +13,7 @@ function runOnly(opts = {}) {
     const k = 'assets/bg_' + z + '.jpg';
     IMG[k] = { width: IMG_SIZE[k] || 2880, height: 540 };
   }
-  const GAME = { G, IMG, runBest: (s) => (G.runBests && G.runBests[s]) || 0, save() {} };
+  const GAME = { G, IMG, runBest: (s) => (G.runBests && G.runBests[s]) || 0, save() {}, setMode(m) { G.mode = m; } };
   const page = loadPage({ scripts: ['js/stages.js', 'js/runner.js'], globals: { G, GAME }, ...opts });
   const RUN = page.win.RUN;
   return { page, win: page.win, G, GAME, RUN, D: RUN.dbg };

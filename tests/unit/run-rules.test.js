@@ -30,16 +30,16 @@ test('FAST: pits from 60 m, monsters from 130 m, every entry from 750 m', () => 
 });
 
 test('SLOW and NORMAL: pairs from 180 m; low fliers from 320 m, only where bats or fireballs fly', () => {
-  const { dinoTable } = D.spawner;
+  const { singleTable } = D.spawner;
   const [hosp, grave, hell, fun, corr] = D.ZONES;
-  assert.deepEqual(names(dinoTable(40, hosp)), ['low', 'high', 'coins']);
-  assert.equal(dinoTable(40, hosp)[1][1], 2);
-  assert.equal(dinoTable(41, hosp)[1][1], 4);
-  assert.deepEqual(names(dinoTable(181, hosp)), ['low', 'high', 'coins', 'low2']);
-  for (const z of [hosp, fun, corr]) assert.ok(!names(dinoTable(5000, z)).includes('lowfly'), z.id);
+  assert.deepEqual(names(singleTable(40, hosp)), ['low', 'high', 'coins']);
+  assert.equal(singleTable(40, hosp)[1][1], 2);
+  assert.equal(singleTable(41, hosp)[1][1], 4);
+  assert.deepEqual(names(singleTable(181, hosp)), ['low', 'high', 'coins', 'low2']);
+  for (const z of [hosp, fun, corr]) assert.ok(!names(singleTable(5000, z)).includes('lowfly'), z.id);
   for (const z of [grave, hell]) {
-    assert.ok(!names(dinoTable(320, z)).includes('lowfly'));
-    assert.ok(names(dinoTable(321, z)).includes('lowfly'));
+    assert.ok(!names(singleTable(320, z)).includes('lowfly'));
+    assert.ok(names(singleTable(321, z)).includes('lowfly'));
   }
 });
 

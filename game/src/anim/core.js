@@ -1,6 +1,6 @@
 // What every living backdrop shares: the service record, randomness, the noise hash, the visibility
 // test, grid snapping, the sound hook and failure guards.
-export const SCREEN_W = 960;
+const SCREEN_W = 960;
 
 // The published service; its fields are the documented ones (ready, t, bg).
 export const ANIM = { ready: false, t: 0, bg: null };

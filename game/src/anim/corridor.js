@@ -3,6 +3,7 @@
 import { ANIM, chance, data, env, guard, hash, left, onScreen, picture, rint, rnd, snap, snapUp } from './core.js';
 import { emit } from './particles.js';
 import { artPixels } from './sheet.js';
+import { stageById } from '../shared/stages.js';
 
 const GRID = 5;
 const CLOUDS = { count: 10, w: [10, 18], h: [3, 5], ragged: 0.35, squash: 1.4, x: [0, 2200], y: [172, 240], v: [0.05, 0.12], loop: 2400, lead: 120, reach: 4, margin: 40, colour: 'rgba(214,210,240,0.55)' };
@@ -30,7 +31,7 @@ function makeCloud(i) {
 function paneSkies() {
   const panes = data('panes');
   if (!Array.isArray(panes)) return [];
-  const st = (window.STAGES || []).find((s) => s && s.id === 'corridor');
+  const st = stageById('corridor');
   const bg = st && picture(st.bg);
   return panes.map(([px, py, pw, ph]) => {
     const x0 = snap(px, GRID), y0 = snap(py, GRID);

@@ -2,6 +2,7 @@
 // curtain, the heart-monitor trace with its lights, and the water drips. Art pixel 2.
 import { ANIM, clamp, data, env, guard, left, lightningScale, onScreen, pick, picture, playSound, rint, rnd, snap, snapUp } from './core.js';
 import { alphaOf, artPixels, paintSheet, scratch } from './sheet.js';
+import { stageById } from '../shared/stages.js';
 
 const GRID = 2;
 const PICS = { curtain: 'assets/anim_hosp_curtain.png', glass: 'assets/anim_hosp_glass.png' };
@@ -29,10 +30,10 @@ export const H = {
   drips: [], counts: null,
 };
 
-export function traceValue(i) { return TRACE[((i % BEAT) + BEAT) % BEAT] || 0; }
+function traceValue(i) { return TRACE[((i % BEAT) + BEAT) % BEAT] || 0; }
 
 function hospitalBackdrop() {
-  const st = (window.STAGES || []).find((s) => s && s.id === 'hospital');
+  const st = stageById('hospital');
   return (st && picture(st.bg)) || picture('assets/bg_hospital.jpg');
 }
 

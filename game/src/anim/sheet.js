@@ -11,7 +11,7 @@ export function scratch(w, h) {
 }
 
 // RGBA pixels of the part (sx, sy, w, h) of a picture.
-export function readPixels(img, sx, sy, w, h) {
+function readPixels(img, sx, sy, w, h) {
   const c = scratch(w, h);
   const g = c.getContext('2d');
   g.drawImage(img, sx, sy, w, h, 0, 0, w, h);
@@ -42,7 +42,7 @@ export function words(pixels) {
 
 // Alpha of a word (packed as above).
 export function alphaOf(w) { return LITTLE ? w >>> 24 : w & 255; }
-export function redOf(w) { return LITTLE ? w & 255 : w >>> 24; }
+function redOf(w) { return LITTLE ? w & 255 : w >>> 24; }
 
 // The pieces of a shapes picture (falls, trees) cut into whole cells of g x g pixels, the way the
 // art tools paint them onto the backdrop: a cell takes its last opaque pixel, and a piece whose size

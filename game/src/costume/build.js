@@ -5,6 +5,7 @@ import { COLORS } from './tables.js';
 import { mask, maskNames } from './masks.js';
 import { keepClothes, rampOf, recolourRect } from './recolour.js';
 import { costume } from './state.js';
+import { F_FEET, F_FEET_HALF, F_H, F_OX, F_OY, F_SCALE, F_SHEET, F_W, F_X, F_Y } from '../shared/atlas-frame.js';
 
 let builtKey = null;
 
@@ -33,7 +34,7 @@ function heroSheet(FR, ATL, names, ramps) {
   const g = c.getContext('2d');
   names.forEach((n, i) => {
     const f = FR[n];
-    g.drawImage(ATL[f[0]], f[1], f[2], f[3], f[4], at[i], 0, f[3], f[4]);
+    g.drawImage(ATL[f[F_SHEET]], f[F_X], f[F_Y], f[F_W], f[F_H], at[i], 0, f[F_W], f[F_H]);
   });
   if (ramps[1] || ramps[2] || ramps[3]) {
     const img = g.getImageData(0, 0, c.width, c.height);
@@ -57,7 +58,7 @@ function bedSheet(FR, ATL, names, ramps) {
   const g = c.getContext('2d');
   names.forEach((n, i) => {
     const f = FR[n], m = boxes[i];
-    if (m) g.drawImage(ATL[f[0]], f[1] + m.x, f[2] + m.y, m.w, m.h, at[i], 0, m.w, m.h);
+    if (m) g.drawImage(ATL[f[F_SHEET]], f[F_X] + m.x, f[F_Y] + m.y, m.w, m.h, at[i], 0, m.w, m.h);
   });
   const img = g.getImageData(0, 0, c.width, c.height);
   const memo = new Map();
@@ -94,13 +95,13 @@ export function build(force) {
   ATL[BED_SHEET] = bed.c;
   heroes.forEach((n, i) => {
     const f = FR[n];
-    FR[CUSTOM_PREFIX + n.slice(HERO_PREFIX.length)] = [HERO_SHEET, hero.at[i], 0, f[3], f[4], ...f.slice(5)];
+    FR[CUSTOM_PREFIX + n.slice(HERO_PREFIX.length)] = [HERO_SHEET, hero.at[i], 0, f[F_W], f[F_H], ...f.slice(F_SCALE)];
   });
   beds.forEach((n, i) => {
     const f = FR[n], m = bed.boxes[i];
     if (!m) return;
-    const k = f[5];
-    FR[OVERLAY_PREFIX + n.slice(BED_PREFIX.length)] = [BED_SHEET, bed.at[i], 0, m.w, m.h, k, f[6] + m.x * k, f[7] + m.y * k, f[8], f[9]];
+    const k = f[F_SCALE];
+    FR[OVERLAY_PREFIX + n.slice(BED_PREFIX.length)] = [BED_SHEET, bed.at[i], 0, m.w, m.h, k, f[F_OX] + m.x * k, f[F_OY] + m.y * k, f[F_FEET], f[F_FEET_HALF]];
   });
   builtKey = key;
   if (typeof GAME.clearSpriteCache === 'function') GAME.clearSpriteCache();

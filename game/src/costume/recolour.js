@@ -24,7 +24,7 @@ function nearest(k, r, g, b) {
 }
 
 // The new colour of one opaque-enough art pixel of garment k, as [r, g, b].
-export function recolourPixel(k, ramp, r, g, b) {
+function recolourPixel(k, ramp, r, g, b) {
   const e = nearest(k, r, g, b);
   const shade = Math.min(1, luminance(r, g, b) / e.l);
   const c = ramp[e.step];

@@ -24,7 +24,7 @@ export const GARMENTS = ['shirt', 'pants', 'shoes'];
 export const ORIGINAL_SWATCH = { 1: '#3e775c', 2: '#1e1e1e', 3: '#d3d3d3' };
 
 // The green outfit's art colours per garment and the ramp step each becomes (listed order breaks ties).
-export const STEP = {
+const STEP = {
   1: [['232323', 1], ['232222', 1], ['274c34', 1], ['313131', 2], ['313031', 2], ['3e775c', 2], ['4a8d63', 3], ['4d9266', 3]],
   2: [['1e1e1e', 2], ['202020', 2], ['303030', 2]],
   3: [['474747', 0], ['6d6d6d', 0], ['a8a8a8', 1], ['a9a9a9', 1], ['aaaaaa', 1], ['bfbfbf', 2], ['bebebe', 2], ['cecece', 2],

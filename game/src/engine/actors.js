@@ -1,11 +1,15 @@
 // Actors, hit boxes and their resolution, effects and particles, shadows and speech bubbles.
-import { has } from './services.js';
+import { has } from '../shared/services.js';
 import { FR, clamp, ctx, rint, rnd, sign } from './frame.js';
 import { G, WD } from './state.js';
 import { spr } from './sprites.js';
+import { F_FEET, F_FEET_HALF, F_H, F_OX, F_OY, F_SCALE, F_W } from '../shared/atlas-frame.js';
+import { TAU } from '../shared/maths.js';
 
 export const DEFAULT_HH = 170;
-const TAU = Math.PI * 2;
+// What the scene draws an actor with: 'floor' actors sort by their feet; 'backdrop' ones are part of
+// the backdrop (the devil's statue, the clown's tent) and go first, behind everything on the floor.
+export const LAYER = Object.freeze({ backdrop: 'backdrop', floor: 'floor' });
 
 export class Actor {
   constructor(x, y) {
@@ -34,6 +38,7 @@ export class Actor {
     this.hitSet = new Set();
     this.stun = 0;
     this.mul = 1;
+    this.layer = LAYER.floor;
   }
   get sx() {
     return this.x - WD.camX;
@@ -152,14 +157,14 @@ export function shadow(a, scale, fname, flip, lying) {
   const sx = a.sx;
   ctx.fillStyle = 'rgba(0,0,0,0.35)';
   if (lying && f) {
-    const wd = f[3] * f[5] * m;
-    const x0 = f[6] * m;
-    const bottom = a.y + f[7] * m + f[4] * f[5] * m;
+    const wd = f[F_W] * f[F_SCALE] * m;
+    const x0 = f[F_OX] * m;
+    const bottom = a.y + f[F_OY] * m + f[F_H] * f[F_SCALE] * m;
     const cx = flip ? sx - (x0 + wd / 2) : sx + (x0 + wd / 2);
     ellipse(cx, Math.min(a.y + 1, bottom - 1), wd * 0.42 * hz, 7 * m);
   } else {
-    const off = f && f[8] ? f[8] * m * (flip ? -1 : 1) : 0;
-    const rx = f && f[9] != null ? clamp(f[9] * 1.05 + 9, 20, 64) * s : a.w * 1.25 * s + 6;
+    const off = f && f[F_FEET] ? f[F_FEET] * m * (flip ? -1 : 1) : 0;
+    const rx = f && f[F_FEET_HALF] != null ? clamp(f[F_FEET_HALF] * 1.05 + 9, 20, 64) * s : a.w * 1.25 * s + 6;
     ellipse(sx + off, Math.round(a.y) + 1, rx, 7 * s);
   }
   ctx.fill();

@@ -1,7 +1,7 @@
 // The clown's balloons: they home in on the player and pop on touch, on any hit, or of old age.
 import { ctx, sign } from './frame.js';
 import { G, WD } from './state.js';
-import { sfx } from './world.js';
+import { sfx } from './kit.js';
 import { Actor, ellipse, fxBurst } from './actors.js';
 import { BALLOON, BALLOON_ROWS } from './clown-data.js';
 

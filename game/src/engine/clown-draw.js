@@ -3,17 +3,17 @@
 import { H, IMG, W, clamp, ctx, rnd } from './frame.js';
 import { WD } from './state.js';
 import { spr } from './sprites.js';
-import { stageList } from './world.js';
+import { stageList } from '../shared/stages.js';
 import { drawBubble, ellipse } from './actors.js';
 import { drawStars } from './items.js';
 import { CLOWN, CLOWN_BALLOONS, CLOWN_OLD, CRACK, CT, PAINTED_BALLOON_R } from './clown-data.js';
+import { TAU } from '../shared/maths.js';
 
 const SHADOW = { c: 'rgba(0,0,0,0.3)', rx: 100, ry: 12, fade: 420, min: 0.35, dy: 2 };
 const MARKER = { c: '#ff4fa0', rx: 112, ry: 14, from: 10, base: 0.35, pulse: 0.3, rate: 0.6 };
 const STARS_ABOVE = 26;
 const BUBBLE = { dx: -30, dy: -66 };
 const MIN_SCALE = 0.04;
-const TAU = Math.PI * 2;
 
 // The funland backdrop, whatever stage the world shows (the endless run draws the home too).
 function funlandBg() {
@@ -28,7 +28,7 @@ function funlandWidth() {
 }
 
 // The tent's front column: the backdrop strip drawn again at its place, over the head.
-export function drawColumnFront(cam) {
+function drawColumnFront(cam) {
   const bg = funlandBg();
   const x = CLOWN.col - cam;
   const w = funlandWidth() - CLOWN.col;
@@ -44,7 +44,7 @@ function clipBelowBand() {
 }
 
 // The painted balloons; popped ones (the first `gone` of them) are cut out of the picture.
-export function drawPaintedBalloons(cam, gone) {
+function drawPaintedBalloons(cam, gone) {
   if (gone >= CLOWN_BALLOONS.length) return;
   if (gone <= 0) {
     spr('clown_bal', -cam, 0);
@@ -75,7 +75,7 @@ export function drawClownHome() {
 }
 
 // Cracks running round the rim of the painted head as it works loose (sx: its screen x).
-export function clownCracks(t, sx, cy) {
+function clownCracks(t, sx, cy) {
   const n = Math.min(1, t / CRACK.grow);
   if (n <= 0) return;
   const snap = (v) => Math.round(v / 4) * 4;

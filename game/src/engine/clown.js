@@ -2,28 +2,27 @@
 import { Enemy } from './enemies.js';
 import { clamp, rint, rnd, sign } from './frame.js';
 import { G, WD } from './state.js';
-import { addScore, sfx, spawnEnemy, yBot } from './world.js';
-import { diffRow } from './flow.js';
-import { fxBurst, fxDust, fxSpark, screenFlash, shake } from './actors.js';
+import { addScore } from './score.js';
+import { LAST_ENEMY_STEPS, diffRow, sfx, yBot } from './kit.js';
+import { registerKind, spawnEnemy } from './kinds.js';
+import { LAYER, fxBurst, fxDust, fxSpark, screenFlash, shake } from './actors.js';
 import { Balloon } from './clown-balloon.js';
-import { drawClown, drawClownHome } from './clown-draw.js';
+import { drawClown } from './clown-draw.js';
 import { rumble } from './comfort.js';
 import {
   ADDS, BALLOON, CHIP_COLOURS, CLOWN, CLOWN_BALLOONS, CLOWN_DEPTH, CLOWN_HH, CLOWN_OLD, CLOWN_W, CONFETTI,
   CONTACT, CT, DIE_BOX, DRIFT_HI, DRIFT_LO, AIM_MARGIN, FLOAT_MUL, HIT_PUFF, HURTABLE, IMPACT, IMPACT_COLOURS,
   START_CD, STUCK_MUL, TRAIL, Z_BELOW_CENTRE,
 } from './clown-data.js';
+import { TAU } from '../shared/maths.js';
 
-export { drawClownHome };
-
-const LAST_ENEMY_STEPS = 200;
-const TAU = Math.PI * 2;
 const ease3 = (k) => k * k * (3 - 2 * k);
 
 export class Clown extends Enemy {
   constructor(type, x, y) {
     super(type, x, y);
     this.solid = false;
+    this.layer = LAYER.backdrop;
     this.canKnock = false;
     this.w = CLOWN_W;
     this.hh = CLOWN_HH;
@@ -414,3 +413,5 @@ export class Clown extends Enemy {
     drawClown(this);
   }
 }
+
+registerKind('clownboss', (type, x, y) => new Clown(type, x, y));

@@ -24,7 +24,7 @@ export function loadComfort() {
   COMFORT.flashes = r && r.flashes === 'soft' ? 'soft' : 'full';
 }
 
-export function saveComfort() {
+function saveComfort() {
   try { localStorage.setItem(KEY, JSON.stringify({ rumble: COMFORT.rumble, flashes: COMFORT.flashes })); } catch (e) { /* kept for this visit */ }
 }
 

@@ -48,7 +48,7 @@ const HAND_GLOW = { r0: 4, r1: 70, c0: 'rgba(255,110,20,0.55)', c1: 'rgba(255,30
 const EMBER_EVERY = 6;
 
 // 12 rows x 11 columns; eye sockets by `e`
-export const SKULL = [
+const SKULL = [
   '..#######..',
   '.#wwwwwww#.',
   '#wwwwwwwww#',

@@ -1,16 +1,17 @@
 // The dead devil: cracks run over the statue, it shakes, breaks into its cells and they tumble into the lava.
 import { ATL, FR, IMG, ctx, rint, rnd } from './frame.js';
 import { WD } from './state.js';
-import { sfx } from './world.js';
+import { sfx } from './kit.js';
 import { screenFlash, shake } from './actors.js';
 import { CELL, NODEMON_BG, STATUE, STATUE_MID_X, hellData, inStatue } from './devil-data.js';
 import { rumble as padRumble } from './comfort.js';
+import { F_H, F_SHEET, F_W, F_X, F_Y } from '../shared/atlas-frame.js';
 
 const CRACK_FROM = [[1662, 200], [1630, 262], [1700, 262], [1662, 300], [1610, 215], [1716, 215]];
 const CRACK = { each: 2, tries: 16, turn: 0.8, stepMin: 5, stepMax: 9, blocked: 0.6 * Math.PI, startMax: 24, grow: 2 };
 const CRACK_COLS = ['#ffb030', '#ff7a14'];
 export const BREAK_AT = 60;
-export const LAST_SHAKE_AT = 112;
+const LAST_SHAKE_AT = 112;
 const RUMBLE = { every: 9, heavyUntil: 40, stoneEvery: 4, sparkEvery: 6 };
 const PIECE = { spread: 44, late: 12, floorMin: 330, floorMax: 372, g: 0.3, out: 0.03, jitter: 0.9, vyMin: -2.6, vyMax: -0.4, spin: 0.16 };
 const SPLASH = { n: 4, every: 5 };
@@ -41,7 +42,7 @@ export function makeCracks(cells) {
 }
 
 // One piece per statue cell, cut at the picture's edge, at rest until its release step.
-export function makeChunks() {
+function makeChunks() {
   const out = [];
   hellData().cells.forEach(([x, y], i) => {
     const w = Math.min(CELL, STATUE.x1 - x), h = Math.min(CELL, STATUE.y1 - y);
@@ -154,13 +155,13 @@ function drawCracks(d, ox) {
 let statue = null;
 function statuePic() {
   const f = FR.demon;
-  const sheet = f && ATL[f[0]];
+  const sheet = f && ATL[f[F_SHEET]];
   if (!sheet) return null;
   if (statue && statue.sheet === sheet && statue.f === f) return statue.c;
   const c = document.createElement('canvas');
-  c.width = f[3];
-  c.height = f[4];
-  c.getContext('2d').drawImage(sheet, f[1], f[2], f[3], f[4], 0, 0, f[3], f[4]);
+  c.width = f[F_W];
+  c.height = f[F_H];
+  c.getContext('2d').drawImage(sheet, f[F_X], f[F_Y], f[F_W], f[F_H], 0, 0, f[F_W], f[F_H]);
   statue = { sheet, f, c };
   return c;
 }
@@ -238,5 +239,3 @@ export function drawDead(d, drawStatue, drawEyes) {
   drawCracks(d, ox - WD.camX);
   drawEyes(Math.max(0, 1 - t / 40), ox);
 }
-
-export const crumbleDone = (d) => !!d.chunks && d.chunks.every((c) => c.st === 2) && d.t > LAST_SHAKE_AT;

@@ -25,7 +25,7 @@ export function hellData() {
   return cache;
 }
 
-export const cellKey = (x, y) => x + ',' + y;
+const cellKey = (x, y) => x + ',' + y;
 
 // the set of statue cells, keyed by their top-left corner
 export function statueCells() {

@@ -1,13 +1,12 @@
 // The devil's hands that erupt from the ground and its flaming skulls.
 import { clamp, ctx, rint, rnd, sign } from './frame.js';
 import { WD } from './state.js';
-import { clampY, sfx } from './world.js';
-import { diffRow } from './flow.js';
+import { clampY, diffRow, sfx } from './kit.js';
 import { Enemy } from './enemies.js';
 import { Actor, ellipse, fxBurst, fxSpark, setHitstop, shake } from './actors.js';
 import { drawHand, drawSkull } from './devil-art.js';
 
-export const HAND = {
+const HAND = {
   name: 'DEVIL HAND', hp: 30, w: 34, hh: 110, depth: 16,
   warn: 46, upFor: 170, hurtFor: 8, hurtBackAt: 20, sinkFor: 10, riseIn: 8,
   eruptUntil: 10, amp: 2.2, hitstop: 3, flashFor: 8,
@@ -126,10 +125,10 @@ function drawWarn(x, y, t) {
   }
 }
 
-export const SKULL_FLIGHT = 56;
+const SKULL_FLIGHT = 56;
 const SKULL_ARC = 160;
 // who is caught where the skull lands: sideways, depth, height
-export const BLAST = { dx: 62, dy: 26, z: 40, dmg: 12, kb: 6 };
+const BLAST = { dx: 62, dy: 26, z: 40, dmg: 12, kb: 6 };
 
 export class Fireball extends Actor {
   constructor(x0, y0, tx, ty) {

@@ -2,6 +2,7 @@
 import { ATL, FR, IMG, W, ctx } from './frame.js';
 import { G, WD } from './state.js';
 import { LAVA_PIC, hellData } from './devil-data.js';
+import { F_H, F_OX, F_OY, F_SCALE, F_SHEET, F_W, F_X, F_Y } from '../shared/atlas-frame.js';
 
 const LAVA = { top: 250, rows: 190, strip: 3 };
 const BAND = { w: 40, base: 0.05, amp: 0.07, speed: 0.035, across: 0.011, least: 0.015 };
@@ -9,16 +10,16 @@ const GLINT = { cycle: 150, lit: 26, w: 4, h: 3, rgb: '255,244,196' };
 const HANDS = { near: 50, bob: 4 };
 
 // the sideways shift of lava strip r at step t
-export const stripShift = (t, r) => Math.round(1.6 * Math.sin(0.045 * t + 0.21 * r) + 1.1 * Math.sin(0.027 * t - 0.06 * r));
+const stripShift = (t, r) => Math.round(1.6 * Math.sin(0.045 * t + 0.21 * r) + 1.1 * Math.sin(0.027 * t - 0.06 * r));
 
 // opacity of a glint at (x, y) at step t, or 0 while it rests
-export function glintAlpha(t, x, y) {
+function glintAlpha(t, x, y) {
   const ph = (((t + 7 * x + 13 * y) % GLINT.cycle) + GLINT.cycle) % GLINT.cycle;
   return ph < GLINT.lit ? Math.round(Math.sin((ph / GLINT.lit) * Math.PI) * 100) / 100 : 0;
 }
 
 // sway angle and sinking bob of a lava hand standing at world x
-export function lavaHandPose(t, x) {
+function lavaHandPose(t, x) {
   const ph = 0.031 * x;
   return {
     rot: 0.13 * Math.sin(0.05 * t + ph) + 0.035 * Math.sin(0.13 * t + 2.1 * ph),
@@ -72,13 +73,13 @@ function handPic(frame) {
   let c = handPics.get(frame);
   if (c !== undefined) return c;
   const f = FR['lhand' + frame];
-  const sheet = f && ATL[f[0]];
+  const sheet = f && ATL[f[F_SHEET]];
   c = null;
   if (sheet) {
     c = document.createElement('canvas');
-    c.width = f[3];
-    c.height = f[4];
-    c.getContext('2d').drawImage(sheet, f[1], f[2], f[3], f[4], 0, 0, f[3], f[4]);
+    c.width = f[F_W];
+    c.height = f[F_H];
+    c.getContext('2d').drawImage(sheet, f[F_X], f[F_Y], f[F_W], f[F_H], 0, 0, f[F_W], f[F_H]);
     c.f = f;
   }
   // a missing sheet is asked again later (it may still be loading)
@@ -95,13 +96,13 @@ function drawLavaHands(list, cam, t) {
     if (sx < -HANDS.near || sx > W + HANDS.near) continue;
     const pic = handPic(frame);
     if (!pic) continue;
-    const f = pic.f, k = f[5];
+    const f = pic.f, k = f[F_SCALE];
     const { rot, bob } = lavaHandPose(t, x);
-    const rows = Math.min(f[4], Math.max(0, Math.floor((1 - bob - f[7]) / k)));
+    const rows = Math.min(f[F_H], Math.max(0, Math.floor((1 - bob - f[F_OY]) / k)));
     if (!rows) continue;
     ctx.translate(sx, y + bob);
     ctx.rotate(rot);
-    ctx.drawImage(pic, 0, 0, f[3], rows, f[6], f[7], f[3] * k, rows * k);
+    ctx.drawImage(pic, 0, 0, f[F_W], rows, f[F_OX], f[F_OY], f[F_W] * k, rows * k);
     ctx.rotate(-rot);
     ctx.translate(-sx, -(y + bob));
   }

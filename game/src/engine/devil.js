@@ -4,17 +4,15 @@ import { W, clamp, ctx, rint, rnd } from './frame.js';
 import { G, WD } from './state.js';
 import { spr } from './sprites.js';
 import { guard } from './errors.js';
-import { addScore, sfx, spawnEnemy } from './world.js';
+import { addScore } from './score.js';
+import { sfx } from './kit.js';
+import { registerKind, spawnEnemy } from './kinds.js';
 import { Enemy } from './enemies.js';
-import { drawBubble, screenFlash, shake } from './actors.js';
+import { LAYER, drawBubble, screenFlash, shake } from './actors.js';
 import { DEMON_EYES, MOUTH, STATUE, statueCells } from './devil-data.js';
 import { Fireball, Hand } from './devil-hand.js';
 import { crumble, drawDead, makeCracks } from './devil-crumble.js';
 import { rumble } from './comfort.js';
-
-export { Fireball, Hand } from './devil-hand.js';
-export { DEVIL_HAND, DEVIL_HAND_C, drawFlame, drawHand, drawSkull } from './devil-art.js';
-export { drawHellAnim } from './devil-lava.js';
 
 export const DEVIL = {
   wake: 89, roarAt: 10, roarShake: 8, line: 'BURN!', lineFor: 80, roarEyes: 40,
@@ -47,6 +45,7 @@ export class Demon extends Enemy {
   constructor(type) {
     super(type, MOUTH.x, STATUE.y1);
     this.hittable = false;
+    this.layer = LAYER.backdrop;
     this.solid = false;
     this.canKnock = false;
     this.handCd = DEVIL.handCd;
@@ -164,3 +163,5 @@ export class Demon extends Enemy {
     });
   }
 }
+
+registerKind('demon', (type, x, y) => new Demon(type, x, y));

@@ -2,15 +2,14 @@
 import { W, clamp, ctx, rint, rnd, sign } from './frame.js';
 import { G, WD } from './state.js';
 import { eyeGlow, spr, sprH } from './sprites.js';
-import { addScore, clampY, enemyTable, sfx, spawnEnemy } from './world.js';
-import { diffRow } from './flow.js';
+import { addScore } from './score.js';
+import { LAST_ENEMY_STEPS, clampY, diffRow, enemyTable, sfx } from './kit.js';
+import { registerKind, spawnEnemy } from './kinds.js';
 import { Actor, boxHits, drawBubble, fxBlood, fxBurst, fxDust, fxSpark, hitDir, react, shadow, shake } from './actors.js';
-import { Bullet, Orb } from './projectiles.js';
+import { Bullet, GUN_Z, Orb } from './projectiles.js';
 import { drawStars, spawnItem } from './items.js';
 import { rumble } from './comfort.js';
 
-const LAST_ENEMY_STEPS = 200;
-export const GUN_Z = 88;
 const DROP_MED = 0.11, DROP_ONEUP = 0.125;
 
 export class Enemy extends Actor {
@@ -582,3 +581,7 @@ export class Soldier extends Enemy {
     drawBubble(this);
   }
 }
+
+registerKind('zombie', (type, x, y) => new Zombie(type, x, y));
+registerKind('shade', (type, x, y) => new Shade(type, x, y));
+registerKind('soldier', (type, x, y) => new Soldier(type, x, y));

@@ -1,5 +1,5 @@
 // Screen fit and the glow around the game; pausing when the page is hidden.
-import { call } from './services.js';
+import { call } from '../shared/services.js';
 import { $, H, W, cv } from './frame.js';
 import { G, WD } from './state.js';
 

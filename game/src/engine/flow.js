@@ -1,16 +1,16 @@
 // Game flow operations that the screens call: new game, next stage, retry, continue.
-import { call, has } from './services.js';
-import { DIFF, G, WD } from './state.js';
+import { call, has } from '../shared/services.js';
+import { G, WD } from './state.js';
 import { save } from './save.js';
-import { LIFE_EVERY, stageList, startStage } from './world.js';
+import { LIFE_EVERY } from './score.js';
+import { diffRow } from './kit.js';
+import { stageList } from '../shared/stages.js';
+import { startStage } from './world.js';
 
 function showCard(si) {
   const go = () => startStage(si);
   if (has('UI') && typeof UI.stageCard === 'function') UI.stageCard(si, go);
   else go();
-}
-export function diffRow() {
-  return DIFF[G.diff] || DIFF.normal;
 }
 export function newGame(si) {
   const i = si || 0;

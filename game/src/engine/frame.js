@@ -1,5 +1,5 @@
 // The frame: canvas, fixed sizes and timings, pictures and frames by name, small maths.
-import { has } from './services.js';
+import { has } from '../shared/services.js';
 
 export const W = 960, H = 540;
 

@@ -1,5 +1,5 @@
 // The fight HUD: bars, names, score, lives, the low-health vignette.
-import { has } from './services.js';
+import { has } from '../shared/services.js';
 import { $, H, W, clamp, ctx, cv, rnd } from './frame.js';
 import { G, WD } from './state.js';
 import { spr } from './sprites.js';

@@ -1,23 +1,31 @@
 // The engine's boot and its published services: G, WD and GAME.
-import { call } from './services.js';
+import { call } from '../shared/services.js';
 import { $, ATL, FR, H, IMG, W, clamp, ctx, rint, rnd } from './frame.js';
 import { DIFF, G, WD } from './state.js';
 import { loadSave, runBest, save } from './save.js';
 import { clearSpriteCache, effCanvas, eyeGlow, spr, sprH } from './sprites.js';
 import { loadAll } from './pictures.js';
 import { guard, report } from './errors.js';
-import { INTRO, addScore, beginClear, clampY, loseLife, spawnEnemy, startStage, yBot, yTop } from './world.js';
+import { beginClear, INTRO, startStage } from './world.js';
+import { addScore, loseLife } from './score.js';
+import { clampY, yBot, yTop } from './kit.js';
+import { spawnEnemy } from './kinds.js';
 import { continueStage, hpBonus, newGame, nextStage, retryStage } from './flow.js';
 import { boxHits, shadow } from './actors.js';
 import { COMBO, PATK, Player } from './player.js';
 import { Shade, Soldier, Zombie } from './enemies.js';
-import { Bullet, Orb, PBlade, bladeImage, drawBlade } from './projectiles.js';
+import { BLADE, BULLET, Bullet, ORB, Orb, PBlade, bladeImage, drawBlade } from './projectiles.js';
 import { Duck, Item, drawItem, drawStars, spawnItem } from './items.js';
 import { bar, drawVignette, hudRight, renderHUD } from './hud.js';
 import { renderTitle } from './title.js';
 import { loop, render, step } from './loop.js';
 import { fit, onVisibility, watchScreen } from './fit.js';
-import { DEVIL_HAND, DEVIL_HAND_C, drawHand, drawSkull } from './devil.js';
+import { DEVIL_HAND, DEVIL_HAND_C, drawHand, drawSkull } from './devil-art.js';
+import { setMode } from './mode.js';
+// each kind of enemy registers itself for spawnEnemy when its module loads
+import './shadow.js';
+import './devil.js';
+import './clown.js';
 import { drawStageExtras, runLampsUpdate } from './setpieces.js';
 import { COMFORT, flashScale, loadComfort, setComfort, shakeScale } from './comfort.js';
 
@@ -53,7 +61,7 @@ async function boot() {
   await documentLoaded();
   const loading = $('loading');
   if (loading) loading.remove();
-  G.mode = 'title';
+  setMode('title');
   guard(() => call('UI', 'title'));
   requestAnimationFrame(loop);
 }
@@ -97,12 +105,14 @@ const GAME = {
   // rumble and calm-screen options: the settings rows read `state` and change it through `set`;
   // the run and the living backdrops scale their flashes and shake by the same factors
   comfort: { state: COMFORT, set: setComfort, flashScale, shakeScale },
+  // the one way to change the mode, and the one way to start a game at a stage
+  setMode,
   newGame,
   nextStage,
   retryStage,
   continueStage,
   hpBonus,
-  dbg: { step, render, eyeGlow, effCanvas, spawnEnemy, yTop, yBot, clampY, addScore, boxHits, loseLife, beginClear, spawnItem, renderHUD, PATK, COMBO, Player, Zombie, Shade, Soldier, Orb, Bullet, PBlade, Item, Duck, INTRO },
+  dbg: { step, render, eyeGlow, effCanvas, spawnEnemy, yTop, yBot, clampY, addScore, boxHits, loseLife, beginClear, spawnItem, renderHUD, PATK, COMBO, Player, Zombie, Shade, Soldier, Orb, Bullet, PBlade, Item, Duck, INTRO, ORB, BULLET, BLADE },
 };
 
 window.G = G;

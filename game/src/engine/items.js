@@ -1,9 +1,9 @@
 // Items that drop (med kits, extra lives, blades) and the ducks.
-import { has } from './services.js';
+import { has } from '../shared/services.js';
 import { ctx, rint, rnd, sign } from './frame.js';
 import { G, WD } from './state.js';
 import { spr } from './sprites.js';
-import { clampY, sfx, yBot, yTop } from './world.js';
+import { clampY, sfx, yBot, yTop } from './kit.js';
 import { Actor, ellipse, fxText } from './actors.js';
 
 const ITEM_LIFE = 1500, ITEM_BLINK = 1350;

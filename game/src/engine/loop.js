@@ -1,5 +1,5 @@
 // One step, one drawing, and the loop that turns display frames into fixed steps.
-import { call, has } from './services.js';
+import { call, has } from '../shared/services.js';
 import { H, W, clamp, ctx } from './frame.js';
 import { G, WD } from './state.js';
 import { report } from './errors.js';

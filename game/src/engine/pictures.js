@@ -1,9 +1,10 @@
 // Loading the pictures behind the loading bar.
-import { call, has } from './services.js';
+import { call, has } from '../shared/services.js';
 import { $, ATL, IMG, ctx } from './frame.js';
 import { guard } from './errors.js';
 import { buildVignette } from './hud.js';
 import { buildSetPieces } from './setpieces.js';
+import { stageList } from '../shared/stages.js';
 
 const EXTRA_PICTURES = [
   'assets/fg_arches.png', 'assets/hell_lava.png', 'assets/bg_hell_nodemon.jpg', 'assets/grave_grass.png',
@@ -15,7 +16,7 @@ function pictureList() {
   const list = [];
   const pages = (has('ATLAS') && ATLAS.images) || [];
   pages.forEach((src, i) => list.push(['atl' + i, src]));
-  for (const st of window.STAGES || []) list.push([st.bg, st.bg]);
+  for (const st of stageList()) list.push([st.bg, st.bg]);
   for (const p of EXTRA_PICTURES) list.push([p, p]);
   return list;
 }

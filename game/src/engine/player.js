@@ -2,8 +2,8 @@
 import { FR, W, clamp, ctx, rint, sign } from './frame.js';
 import { G, WD } from './state.js';
 import { spr } from './sprites.js';
-import { clampY, enemiesList, held, inp, loseLife, pressed, sfx } from './world.js';
-import { diffRow } from './flow.js';
+import { clampY, diffRow, enemiesList, held, inp, pressed, sfx } from './kit.js';
+import { loseLife } from './score.js';
 import { Actor, boxHits, drawBubble, ellipse, fxBlood, fxBurst, fxDust, fxSpark, fxText, hitDir, react, screenFlash, setHitstop, shadow, shake } from './actors.js';
 import { PBlade } from './projectiles.js';
 import { rumble } from './comfort.js';

@@ -2,15 +2,42 @@
 import { W, ctx, rnd } from './frame.js';
 import { G, WD } from './state.js';
 import { spr } from './sprites.js';
-import { sfx } from './world.js';
+import { sfx } from './kit.js';
 import { Actor, DEFAULT_HH, ellipse, fxBurst, fxSpark, fxText, setHitstop } from './actors.js';
-import { GUN_Z } from './enemies.js';
+
+export const GUN_Z = 88;   // a soldier's gun barrel above his feet: where bullets fly
+
+// A ducking player lets a shot pass over him once: a DODGE text above him and a few points.
+export const DODGE = { up: 150, points: 25, colour: '#7ee08a' };
+
+// The shade's orb: flies straight at `speed` (`fire` orbs faster); touches the player within
+// reach x / depth y below `under` height; a blow pops it for points.
+export const ORB = {
+  z: 92, w: 20, hh: 60, speed: 4.6, fireSpeed: 5.6,
+  reach: 30, depth: 16, under: 90, hit: { kb: 4, stun: 18 },
+  out: 80, colour: '#4350a3', burst: [8, 4], popBurst: [10, 4], popPoints: 15,
+  shade: [16, 5], spin: 0.25,
+};
+
+// The soldier's bullet: fast, cannot be struck, a muzzle flash for its first steps.
+export const BULLET = {
+  speed: 10, reach: 24, depth: 14, under: 130, hit: { kb: 3, stun: 14 }, out: 60,
+  body: [16, 4], trail: { back: 28, len: 24, h: 2 }, muzzle: { steps: 3, w: 24, h: 20 },
+};
+
+// The player's thrown blade: a trail every other step, the first enemy in reach takes the blow.
+export const BLADE = {
+  speed: 15, trailEvery: 2, trailBack: 10, trailJitter: 3, trailVx: 0.6, trailLife: 8, trailSize: 4,
+  trailColours: ['rgba(179,142,219,0.8)', 'rgba(240,240,255,0.7)'],
+  depth: 24, reachW: 20, reach: 16, zPad: 12, hit: { dmg: 14, kb: 3.5, stun: 18 }, hitstop: 2, out: 60,
+  shade: [10, 3], spin: 0.7, scale: 1.6,
+};
 
 function dodged(shot, p) {
   if (shot.dodgedOnce) return;
   shot.dodgedOnce = true;
-  fxText(p.x, p.y - 150, 'DODGE', '#7ee08a');
-  G.score += 25;
+  fxText(p.x, p.y - DODGE.up, 'DODGE', DODGE.colour);
+  G.score += DODGE.points;
 }
 const offScreen = (x, m) => x < WD.camX - m || x > WD.camX + W + m;
 
@@ -23,40 +50,40 @@ export class Orb extends Actor {
     this.face = dir;
     this.dmg = dmg;
     this.variant = variant || null;
-    this.z = 92;
-    this.w = 20;
-    this.hh = 60;
-    this.speed = variant === 'fire' ? 5.6 : 4.6;
+    this.z = ORB.z;
+    this.w = ORB.w;
+    this.hh = ORB.hh;
+    this.speed = variant === 'fire' ? ORB.fireSpeed : ORB.speed;
     this.state = 'fly';
   }
   update() {
     this.t++;
     this.x += this.dir * this.speed;
     const p = WD.player;
-    if (p && Math.abs(p.x - this.x) < 30 && Math.abs(p.y - this.y) < 16 && p.z < 90) {
+    if (p && Math.abs(p.x - this.x) < ORB.reach && Math.abs(p.y - this.y) < ORB.depth && p.z < ORB.under) {
       if (p.ducking) dodged(this, p);
       else {
-        p.takeHit({ dmg: this.dmg, kb: 4, stun: 18, dir: this.dir }, this);
+        p.takeHit({ dmg: this.dmg, kb: ORB.hit.kb, stun: ORB.hit.stun, dir: this.dir }, this);
         this.remove = true;
-        fxBurst(this.x, this.y - this.z, '#4350a3', 8, 4);
+        fxBurst(this.x, this.y - this.z, ORB.colour, ORB.burst[0], ORB.burst[1]);
         return;
       }
     }
-    if (offScreen(this.x, 80)) this.remove = true;
+    if (offScreen(this.x, ORB.out)) this.remove = true;
   }
   takeHit() {
     if (this.remove) return;
     this.remove = true;
-    fxBurst(this.x, this.y - this.z, '#4350a3', 10, 4);
+    fxBurst(this.x, this.y - this.z, ORB.colour, ORB.popBurst[0], ORB.popBurst[1]);
     sfx('pop');
-    G.score += 15;
+    G.score += ORB.popPoints;
   }
   draw() {
     ctx.fillStyle = 'rgba(0,0,0,.25)';
-    ellipse(this.sx, this.y, 16, 5);
+    ellipse(this.sx, this.y, ORB.shade[0], ORB.shade[1]);
     ctx.fill();
     const pic = this.variant === 'fire' ? 'orb_fire' : this.variant === 'fun' ? 'orb_fun' : 'orb';
-    spr(pic, this.sx, this.y - this.z, { rot: 0.25 * this.t * this.dir });
+    spr(pic, this.sx, this.y - this.z, { rot: ORB.spin * this.t * this.dir });
   }
 }
 
@@ -73,27 +100,28 @@ export class Bullet extends Actor {
   }
   update() {
     this.t++;
-    this.x += 10 * this.dir;
+    this.x += BULLET.speed * this.dir;
     const p = WD.player;
-    if (p && Math.abs(p.x - this.x) < 24 && Math.abs(p.y - this.y) < 14 && p.z < 130) {
+    if (p && Math.abs(p.x - this.x) < BULLET.reach && Math.abs(p.y - this.y) < BULLET.depth && p.z < BULLET.under) {
       if (p.ducking) dodged(this, p);
       else {
-        p.takeHit({ dmg: this.dmg, kb: 3, stun: 14, dir: this.dir }, this);
+        p.takeHit({ dmg: this.dmg, kb: BULLET.hit.kb, stun: BULLET.hit.stun, dir: this.dir }, this);
         this.remove = true;
         return;
       }
     }
-    if (offScreen(this.x, 60)) this.remove = true;
+    if (offScreen(this.x, BULLET.out)) this.remove = true;
   }
   draw() {
     const px = this.x - WD.camX, py = this.y - GUN_Z;
+    const [bw, bh] = BULLET.body, tr = BULLET.trail, mz = BULLET.muzzle;
     ctx.fillStyle = '#ffe070';
-    ctx.fillRect(px - 8, py - 2, 16, 4);
+    ctx.fillRect(px - bw / 2, py - bh / 2, bw, bh);
     ctx.fillStyle = 'rgba(255,200,80,.35)';
-    ctx.fillRect(px - 28 * this.dir - 8, py - 1, 24, 2);
-    if (this.t <= 3) {
+    ctx.fillRect(px - tr.back * this.dir - bw / 2, py - tr.h / 2, tr.len, tr.h);
+    if (this.t <= mz.steps) {
       ctx.fillStyle = '#fff';
-      ctx.fillRect(px - 12, py - 10, 24, 20);
+      ctx.fillRect(px - mz.w / 2, py - mz.h / 2, mz.w, mz.h);
     }
   }
 }
@@ -110,34 +138,35 @@ export class PBlade extends Actor {
   }
   update() {
     this.t++;
-    this.x += 15 * this.dir;
-    if (this.t % 2 === 0) {
+    this.x += BLADE.speed * this.dir;
+    if (this.t % BLADE.trailEvery === 0) {
       WD.parts.push({
-        x: this.x - 10 * this.dir, y: this.y - this.z + rnd(-3, 3), vx: -0.6 * this.dir, vy: 0, g: 0, life: 8,
-        c: Math.random() < 0.5 ? 'rgba(179,142,219,0.8)' : 'rgba(240,240,255,0.7)', s: 4,
+        x: this.x - BLADE.trailBack * this.dir, y: this.y - this.z + rnd(-BLADE.trailJitter, BLADE.trailJitter),
+        vx: -BLADE.trailVx * this.dir, vy: 0, g: 0, life: BLADE.trailLife,
+        c: Math.random() < 0.5 ? BLADE.trailColours[0] : BLADE.trailColours[1], s: BLADE.trailSize,
       });
     }
     for (const e of WD.ents) {
       if (e.team !== 'enemy' || e.dead || e.remove || !e.hittable || e.invul > 0) continue;
       const m = e.mul || 1;
-      if (Math.abs(e.y - this.y) > 24 + (e.depth || 0)) continue;
-      if (Math.abs(e.x - this.x) > (e.w != null ? e.w : 20) * m + 16) continue;
+      if (Math.abs(e.y - this.y) > BLADE.depth + (e.depth || 0)) continue;
+      if (Math.abs(e.x - this.x) > (e.w != null ? e.w : BLADE.reachW) * m + BLADE.reach) continue;
       const hh = e.hh != null ? e.hh : DEFAULT_HH;
-      if (this.z < e.z - 12 || this.z > e.z + hh * m + 12) continue;
-      e.takeHit({ dmg: 14, kb: 3.5, stun: 18, dir: this.dir, blade: true }, WD.player);
+      if (this.z < e.z - BLADE.zPad || this.z > e.z + hh * m + BLADE.zPad) continue;
+      e.takeHit({ dmg: BLADE.hit.dmg, kb: BLADE.hit.kb, stun: BLADE.hit.stun, dir: this.dir, blade: true }, WD.player);
       this.remove = true;
       fxSpark(this.x, this.y - this.z, false);
       sfx('blade');
-      setHitstop(2);
+      setHitstop(BLADE.hitstop);
       return;
     }
-    if (offScreen(this.x, 60)) this.remove = true;
+    if (offScreen(this.x, BLADE.out)) this.remove = true;
   }
   draw() {
     ctx.fillStyle = 'rgba(0,0,0,.25)';
-    ellipse(this.sx, this.y, 10, 3);
+    ellipse(this.sx, this.y, BLADE.shade[0], BLADE.shade[1]);
     ctx.fill();
-    drawBlade(this.sx, this.y - this.z, 0.7 * this.t * this.dir, 1.6);
+    drawBlade(this.sx, this.y - this.z, BLADE.spin * this.t * this.dir, BLADE.scale);
   }
 }
 

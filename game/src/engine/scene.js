@@ -1,14 +1,14 @@
 // The fight scene, drawn in its fixed layer order.
-import { call } from './services.js';
+import { call } from '../shared/services.js';
 import { FR, H, IMG, W, clamp, ctx, rnd } from './frame.js';
 import { G, WD } from './state.js';
 import { spr } from './sprites.js';
 import { guard } from './errors.js';
 import { INTRO, introFrame } from './world.js';
-import { drawFx } from './actors.js';
+import { LAYER, drawFx } from './actors.js';
 import { drawVignette, renderHUD } from './hud.js';
-import { Demon, drawHellAnim } from './devil.js';
-import { Clown, drawClownHome } from './clown.js';
+import { drawHellAnim } from './devil-lava.js';
+import { drawClownHome } from './clown-draw.js';
 import { drawDarkness, drawGrass, drawLampLight, drawLamps, drawRain } from './setpieces.js';
 import { flashScale, shakeScale } from './comfort.js';
 
@@ -37,11 +37,14 @@ export function renderFight() {
   call('ANIM', 'draw', st.id, cam, { bg: WD.bg });
   guard(drawLamps);
   drawParts(true);
-  const devil = WD.ents.find((e) => e instanceof Demon);
-  if (devil) devil.draw();
-  const clown = WD.ents.find((e) => e instanceof Clown);
-  if (clown) clown.draw();
-  else if (st.id === 'funland') guard(drawClownHome);
+  let behind = 0;
+  for (const e of WD.ents) {
+    if (e.layer !== LAYER.backdrop) continue;
+    e.draw();
+    behind++;
+  }
+  // the clown's painted head sits in its tent until the clown is there to draw it himself
+  if (!behind && st.id === 'funland') guard(drawClownHome);
   if (WD.bedShown && WD.player) {
     const p = WD.player;
     if (p.state === 'intro') {
@@ -50,7 +53,7 @@ export function renderFight() {
       if (G.costume && G.costume.on && FR['cbed_' + f]) spr('cbed_' + f, -cam, 0);
     } else spr('bed_empty', -cam, 0);
   }
-  const order = WD.ents.filter((e) => e !== devil && e !== clown);
+  const order = behind ? WD.ents.filter((e) => e.layer !== LAYER.backdrop) : WD.ents.slice();
   order.sort((a, b) => a.y - b.y);
   for (const e of order) e.draw();
   for (const f of Array.isArray(st.fg) ? st.fg : []) {

@@ -1,7 +1,8 @@
 // The graveyard's grass: 16 wind frames made once from the grass picture, one copy drawn a step.
 import { IMG, ctx, clamp } from './frame.js';
 import { G, WD } from './state.js';
-import { stageGrass, stageList } from './setpieces-stage.js';
+import { stageGrass } from './setpieces-stage.js';
+import { stageList } from '../shared/stages.js';
 
 const GRASS_PICTURE = 'assets/grave_grass.png';
 const FRAMES = 16;
@@ -18,7 +19,7 @@ export const EXTRAS_SPEED = 0.2;
 let frames = [];
 
 // Sideways offset of the block at column cx and row ry in the frame of phase ph.
-export function swayOffset(ph, cx, ry, gh) {
+function swayOffset(ph, cx, ry, gh) {
   const base = gh - ROOTS_UP;
   const lift = clamp((base - ry) / (base - TIP_ROWS), 0, 1);
   let s = 0;

@@ -1,11 +1,12 @@
 // Ceiling lamps: dying-tube flicker, the failure at the boss wave (stutter, break, dangle, sparks),
 // the room going dark, the hospital's strip light, the light cones, and the endless run's own lamps.
-import { call } from './services.js';
+import { call } from '../shared/services.js';
 import { H, IMG, W, ctx, rint, rnd } from './frame.js';
 import { G, WD } from './state.js';
 import { screenFlash, shake } from './actors.js';
 import { spr } from './sprites.js';
-import { stageById, stageLamps, stageList, stageStrip } from './setpieces-stage.js';
+import { stageLamps, stageStrip } from './setpieces-stage.js';
+import { stageById, stageList } from '../shared/stages.js';
 
 // Flicker patterns: [chance, entries]; an entry is [on, steps] or [on, [min, max]] steps.
 const PATTERNS = [
@@ -227,7 +228,7 @@ export function drawLamps() {
   drawLampSprites(WD.lamps, cam);
 }
 
-export function dimness() {
+function dimness() {
   let n = 0, off = 0;
   for (const L of WD.lamps) {
     if (!within(L.x - WD.camX, DARK_SEEN)) continue;
@@ -282,8 +283,6 @@ export function buildStripOff() {
   }
   stripDark = c;
 }
-
-export const hasStripOff = () => !!stripDark;
 
 // ---- the endless run's lamps: they flicker, silently, and never fail ----
 

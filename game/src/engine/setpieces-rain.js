@@ -1,6 +1,6 @@
 // The graveyard boss fight's rain: streaks in screen space, splashes on the floor, its own lightning
 // and thunder. Its strength k also drives the rain noise and the grass.
-import { call } from './services.js';
+import { call } from '../shared/services.js';
 import { H, W, ctx, rint, rnd } from './frame.js';
 import { WD } from './state.js';
 import { screenFlash } from './actors.js';

@@ -34,6 +34,3 @@ function field(st, name) {
 export const stageLamps = (st) => field(st, 'lamps');
 export const stageStrip = (st) => field(st, 'strip');
 export const stageGrass = (st) => field(st, 'grass');
-
-export const stageList = () => (Array.isArray(window.STAGES) ? window.STAGES : []);
-export const stageById = (id) => stageList().find((s) => s && s.id === id) || null;

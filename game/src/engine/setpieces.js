@@ -1,12 +1,13 @@
 // Stage set pieces: ceiling lamps that flicker and break, the strip light, the grass, the boss rain,
 // and a stage's backdrop extras at any camera (the endless run draws them too).
-import { call } from './services.js';
+import { call } from '../shared/services.js';
 import { IMG } from './frame.js';
 import { WD } from './state.js';
 import { guard } from './errors.js';
-import { drawHellAnim } from './devil.js';
-import { drawClownHome } from './clown.js';
-import { stageById, stageGrass } from './setpieces-stage.js';
+import { drawHellAnim } from './devil-lava.js';
+import { drawClownHome } from './clown-draw.js';
+import { stageGrass } from './setpieces-stage.js';
+import { stageById } from '../shared/stages.js';
 import {
   breakAllLamps, buildStripOff, drawDarkness, drawLampLight, drawLamps, drawRunLamps, makeLamps,
   runLampsUpdate, updateLamps,

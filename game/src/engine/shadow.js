@@ -2,7 +2,8 @@
 import { clamp, ctx, rint, sign } from './frame.js';
 import { WD } from './state.js';
 import { spr } from './sprites.js';
-import { clampY, sfx, spawnEnemy } from './world.js';
+import { clampY, sfx } from './kit.js';
+import { registerKind, spawnEnemy } from './kinds.js';
 import { Enemy } from './enemies.js';
 import { PATK } from './player.js';
 import { drawBubble, fxBurst, fxDust, react, screenFlash, shadow, shake } from './actors.js';
@@ -46,7 +47,7 @@ const DEATH_POSES = [['hurt0', 10], ['hurt1', 20], ['dead0', 34], ['dead1', Infi
 
 // Its own rows, made from the player's table the first time they are needed.
 let rows = null;
-export function shadowAtk(name) {
+function shadowAtk(name) {
   if (!rows) {
     rows = {};
     for (const [k, a] of Object.entries(PATK)) {
@@ -334,3 +335,5 @@ export class ShadowBoss extends Enemy {
     drawBubble(this);
   }
 }
+
+registerKind('shadow', (type, x, y) => new ShadowBoss(type, x, y));

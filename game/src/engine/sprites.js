@@ -1,6 +1,7 @@
 // Sprite drawing from the atlas: straight, mirrored, tinted copies, eye glow.
 import { ATL, FR, clamp, ctx } from './frame.js';
 import { G } from './state.js';
+import { F_EYES_LEN, F_EYE_X, F_EYE_Y, F_H, F_OX, F_OY, F_SCALE, F_SHEET, F_W, F_X, F_Y } from '../shared/atlas-frame.js';
 
 const EFF_MAX = 600;
 const effCache = new Map();
@@ -23,17 +24,17 @@ export function effCanvas(name, colour) {
   let c = effCache.get(key);
   if (c) return c;
   const f = FR[name];
-  const sheet = f && ATL[f[0]];
+  const sheet = f && ATL[f[F_SHEET]];
   if (!sheet) return null;
   c = document.createElement('canvas');
-  c.width = f[3];
-  c.height = f[4];
+  c.width = f[F_W];
+  c.height = f[F_H];
   const g = c.getContext('2d');
   g.imageSmoothingEnabled = false;
-  g.drawImage(sheet, f[1], f[2], f[3], f[4], 0, 0, f[3], f[4]);
+  g.drawImage(sheet, f[F_X], f[F_Y], f[F_W], f[F_H], 0, 0, f[F_W], f[F_H]);
   g.globalCompositeOperation = 'source-atop';
   g.fillStyle = colour;
-  g.fillRect(0, 0, f[3], f[4]);
+  g.fillRect(0, 0, f[F_W], f[F_H]);
   if (effCache.size > EFF_MAX) effCache.clear();
   effCache.set(key, c);
   return c;
@@ -42,21 +43,21 @@ export function effCanvas(name, colour) {
 export function spr(name, x, y, o) {
   const f = FR[name];
   if (!f) return;
-  let src = ATL[f[0]];
+  let src = ATL[f[F_SHEET]];
   if (!src) return;
   const m = (o && o.mul) || 1;
-  const k = f[5] * m;
-  let sx = f[1], sy = f[2];
+  const k = f[F_SCALE] * m;
+  let sx = f[F_X], sy = f[F_Y];
   if (o && (o.flash || o.tint)) {
     src = effCanvas(name, o.flash ? '#ffffff' : o.tint);
     sx = 0;
     sy = 0;
   }
-  const ox = Math.round(f[6] * m), oy = Math.round(f[7] * m);
-  const dw = f[3] * k, dh = f[4] * k;
+  const ox = Math.round(f[F_OX] * m), oy = Math.round(f[F_OY] * m);
+  const dw = f[F_W] * k, dh = f[F_H] * k;
   if (!o || (o.alpha == null && !o.rot && o.xs == null && !o.flip)) {
     // a straight copy needs no saved state
-    ctx.drawImage(src, sx, sy, f[3], f[4], Math.round(x) + ox, Math.round(y) + oy, dw, dh);
+    ctx.drawImage(src, sx, sy, f[F_W], f[F_H], Math.round(x) + ox, Math.round(y) + oy, dw, dh);
     return;
   }
   ctx.save();
@@ -65,16 +66,16 @@ export function spr(name, x, y, o) {
   if (o.rot) ctx.rotate(o.rot);
   if (o.xs != null) ctx.scale(o.xs >= 0.02 ? o.xs : 0.02, 1);
   if (o.flip) ctx.scale(-1, 1);
-  ctx.drawImage(src, sx, sy, f[3], f[4], ox, oy, dw, dh);
+  ctx.drawImage(src, sx, sy, f[F_W], f[F_H], ox, oy, dw, dh);
   ctx.restore();
 }
 
 export function eyeGlow(name, x, y, flip, mul) {
   const f = FR[name];
-  if (!f || f.length < 12) return;
+  if (!f || f.length < F_EYES_LEN) return;
   const m = mul || 1;
-  const ex = x + (flip ? -f[10] : f[10]) * m;
-  const ey = y + f[11] * m;
+  const ex = x + (flip ? -f[F_EYE_X] : f[F_EYE_X]) * m;
+  const ey = y + f[F_EYE_Y] * m;
   ctx.save();
   ctx.globalCompositeOperation = 'lighter';
   ctx.globalAlpha = 0.75 + 0.25 * Math.sin(G.t * 0.15 + x * 0.01);
@@ -84,7 +85,7 @@ export function eyeGlow(name, x, y, flip, mul) {
 
 export function sprH(name, mul) {
   const f = FR[name];
-  return f ? f[4] * f[5] * (mul || 1) : 0;
+  return f ? f[F_H] * f[F_SCALE] * (mul || 1) : 0;
 }
 
 export function clearSpriteCache() {

@@ -1,9 +1,9 @@
 // The title screen's backdrop: the hospital drifting behind the menus.
-import { call, has } from './services.js';
+import { call, has } from '../shared/services.js';
 import { H, IMG, W, ctx } from './frame.js';
 import { G } from './state.js';
 import { spr } from './sprites.js';
-import { stageList } from './world.js';
+import { stageList } from '../shared/stages.js';
 import { txt } from './hud.js';
 
 export const TT = { x: 0, dir: 1 };

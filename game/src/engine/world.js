@@ -1,21 +1,18 @@
-// The fight's world: stage start and the wake-up intro, camera, waves, clear, lives, the world step.
-import { call } from './services.js';
-import { H, IMG, W, clamp, rint, rnd } from './frame.js';
+// The fight's world: stage start and the wake-up intro, camera, waves, clear, the world step.
+import { call } from '../shared/services.js';
+import { IMG, W, clamp, rint, rnd } from './frame.js';
 import { G, WD } from './state.js';
-import { fxText } from './actors.js';
+import { setMode } from './mode.js';
+import { ask, sfx } from './kit.js';
+import { stageList } from '../shared/stages.js';
+import { spawnEnemy } from './kinds.js';
 import { Player } from './player.js';
-import { Shade, Soldier, Zombie } from './enemies.js';
 import { Bullet } from './projectiles.js';
 import { spawnDucks, spawnItem } from './items.js';
-import { ShadowBoss } from './shadow.js';
-import { Demon } from './devil.js';
-import { Clown } from './clown.js';
 import { breakAllLamps, makeLamps, startRain, updateLamps, updateRain } from './setpieces.js';
 
 const CAM_LEAD = 400;          // the camera keeps the player this far from the left edge
 const CAM_SPEED = 7;           // px per step, never backwards
-const SPAWN_OUT = 70;          // enemies enter this far beyond the screen edge
-export const LIFE_EVERY = 20000;
 const GO_STEPS = 200;
 export const CLEAR_SCREEN_AT = 170;
 export const CLEAR_TEXT_FROM = 20;
@@ -25,19 +22,7 @@ const WARNING_STEPS = 120;
 const BOSS_LINES = { kalehpook: 'BRAINS... BRAINS!', ghabrkan: 'YOU BELONG HERE', sayeh: 'I AM YOU' };
 const BOSS_LINE_STEPS = 110;
 const INTRO_END = { x: 437, y: 443 };
-const RESPAWN_Z = 300, DROP_IN_Z = 260, DROP_IN_INVUL = 60;
-
-// input questions answer "no" while the input service (or one of its operations) is missing
-export const inp = () => window.Input || null;
-const ask = (op, a) => {
-  const I = inp();
-  return !!(I && typeof I[op] === 'function' && I[op](a));
-};
-export const held = (a) => ask('held', a);
-export const pressed = (a) => ask('pressed', a);
-export const sfx = (name) => call('SND', 'play', name);
-export const enemyTable = () => window.ENEMY || {};
-export const stageList = () => window.STAGES || [];
+const DROP_IN_Z = 260, DROP_IN_INVUL = 60;
 
 // The wake-up intro: [frame, steps]; 36 entries, 330 steps.
 export const INTRO = (() => {
@@ -52,65 +37,6 @@ export const INTRO = (() => {
   l.push(['land0', 7], ['land1', 12]);
   return l;
 })();
-
-export function yTop(x) {
-  const st = WD.stage;
-  if (!st) return 0;
-  const p = st.top;
-  if (!p || !p.length) return st.yMin;
-  if (x <= p[0][0]) return p[0][1];
-  for (let i = 1; i < p.length; i++) {
-    if (p[i][0] >= x) {
-      const a = p[i - 1], b = p[i];
-      return a[1] + ((b[1] - a[1]) * (x - a[0])) / (b[0] - a[0] || 1);
-    }
-  }
-  return p[p.length - 1][1];
-}
-export function yBot() {
-  return WD.stage ? WD.stage.yMax : H;
-}
-export function clampY(x, y) {
-  return clamp(y, yTop(x), yBot(x));
-}
-
-export function addScore(v) {
-  G.score += v;
-  if (G.score >= G.nextLife) {
-    G.nextLife += LIFE_EVERY;
-    G.lives += 1;
-    sfx('oneup');
-    const p = WD.player;
-    if (p) fxText(p.x, p.y - 250, '1UP', '#ffe070');
-  }
-}
-
-export function enemiesList() {
-  return WD.ents.filter((e) => e.team === 'enemy');
-}
-
-export function spawnEnemy(type, side) {
-  const def = enemyTable()[type];
-  if (!def) return null;
-  const cam = WD.camX;
-  const x = side > 0 ? cam + W + SPAWN_OUT : cam - SPAWN_OUT;
-  const ex = clamp(x, cam + 40, cam + 920);
-  const y = rnd(yTop(ex) + 4, yBot(ex) - 4);
-  let e = null;
-  switch (def.kind) {
-    case 'zombie': e = new Zombie(type, x, y); break;
-    case 'shade': e = new Shade(type, x, y); break;
-    case 'soldier': e = new Soldier(type, x, y); break;
-    case 'shadow': e = new ShadowBoss(type, x, y); break;
-    case 'clownboss': e = new Clown(type, x, y); break;
-    case 'demon': e = new Demon(type, x, y); break;
-    default: break;
-  }
-  if (!e) return null;
-  e.face = side < 0 ? 1 : -1;
-  WD.ents.push(e);
-  return e;
-}
 
 export function startStage(i) {
   const st = stageList()[i];
@@ -166,7 +92,7 @@ export function startStage(i) {
   WD.rain = null;
   makeLamps(st);
   call('SND', 'ensureMusic', st.track || 'music.mp3', true);
-  G.mode = 'play';
+  setMode('play');
 }
 
 export function introFrame() {
@@ -268,28 +194,6 @@ export function beginClear() {
   }
   sfx('clear');
   for (const e of WD.ents) if (e.team === 'enemy' && (e.isProj || e instanceof Bullet)) e.remove = true;
-}
-
-export function loseLife() {
-  G.lives -= 1;
-  const p = WD.player;
-  if (G.lives < 0) {
-    G.lives = 0;
-    G.mode = 'over';
-    call('SND', 'stopMusic');
-    call('UI', 'gameOver');
-    return;
-  }
-  if (!p) return;
-  p.hp = p.maxHp;
-  p.sp = 100;
-  p.dead = false;
-  p.set('respawn');
-  p.z = RESPAWN_Z;
-  p.vz = 0;
-  p.vx = p.vy = 0;
-  p.x = clamp(p.x, WD.camX + 120, WD.camX + 840);
-  p.face = 1;
 }
 
 // Ambient particles: [chance, x0, x span, y0, y1, vx0, vx1, vy0, vy1, life0, life1, colours, size, paper]

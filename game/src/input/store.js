@@ -21,8 +21,4 @@ export function empty(o) { for (const k of Object.keys(o)) delete o[k]; }
 export function num(v) { v = Number(v); return Number.isFinite(v) ? v : 0; }
 
 // A service of a later script, reached at run time only.
-export function callSvc(name, fn, ...args) {
-  const s = window[name];
-  if (s && typeof s[fn] === 'function') return s[fn](...args);
-  return undefined;
-}
+export { call as callSvc } from '../shared/services.js';

@@ -16,17 +16,17 @@ export const TOUCH_ITEMS = {
 };
 export const BUTTONS = Object.keys(TOUCH_ITEMS);
 // the fixed stick's centre as fractions of the window, and the ring's diameter at scale 1
-export const STICK_DEFAULT = { x: 0.17, y: 0.7, d: 120 };
+const STICK_DEFAULT = { x: 0.17, y: 0.7, d: 120 };
 // the pause button: size, and its default distance from the right and top edges, at scale 1
-export const PAUSE_SPOT = { d: 44, right: 12, top: 10 };
+const PAUSE_SPOT = { d: 44, right: 12, top: 10 };
 // layout entries the record may hold, by name
-export const LAYOUT_KEYS = ['attack', 'jump', 'crouch', 'blade', 'special', 'pause', 'stick'];
+const LAYOUT_KEYS = ['attack', 'jump', 'crouch', 'blade', 'special', 'pause', 'stick'];
 
-export const TOUCH_STORE = 'voq_touch';
-export const LAYOUT_VERSION = 1;
+const TOUCH_STORE = 'voq_touch';
+const LAYOUT_VERSION = 1;
 export const OPACITY = { min: 0.2, max: 1, def: 0.8, step: 0.1 };
 export const SIZE = { min: 0.6, max: 1.8, def: 1, step: 0.1 };
-export const EDGE = 20;              // a control's centre stays this far inside the window
+const EDGE = 20;              // a control's centre stays this far inside the window
 const SCALE = { min: 0.75, max: 1.25, ref: 400 };
 const ICON = { step: 12, min: 24, button: 0.6, pause: 0.62 };
 
@@ -36,7 +36,7 @@ const round1 = (v) => Math.round(v * 10) / 10;
 const px = (v) => Math.round(v * 100) / 100 + 'px';
 const isRecord = (v) => !!v && typeof v === 'object' && !Array.isArray(v);
 
-export function defaultLayout() {
+function defaultLayout() {
   return { v: LAYOUT_VERSION, opacity: OPACITY.def, stick: 'float', items: {} };
 }
 
@@ -53,7 +53,7 @@ function cleanEntry(e) {
 }
 
 // Any stored value to the nearest valid layout; unknown names and junk fields are dropped.
-export function cleanLayout(raw) {
+function cleanLayout(raw) {
   const tl = defaultLayout();
   if (!isRecord(raw)) return tl;
   if (finite(raw.opacity)) tl.opacity = clamp(raw.opacity, OPACITY.min, OPACITY.max);

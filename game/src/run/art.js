@@ -1,11 +1,11 @@
 // Pictures made once: the turning broken heart and the bat patterns.
-export const HEART_ROWS = [
+const HEART_ROWS = [
   '..ooo.....ooo..', '.ohhho...orrdo.', 'ohhhhho.ohrrrdo', 'ohhhhrrcrrrrrdo', 'ohhhrrcrrrrrrdo',
   'orrrrrrcrrrrrdo', '.orrrrrrcrdddo.', '..orrrrcrrddo..', '...orrcrrrdo...', '....orrcrdo....',
   '.....orcdo.....', '......oco......', '.......o.......',
 ];
 export const HEART_PAL = { o: '#2a0408', r: '#e8414f', h: '#ff9aa6', d: '#8b0f1a', c: '#16030a' };
-export const HEART_FRAMES = 8;
+const HEART_FRAMES = 8;
 const HW = 15, HH = 13;
 
 export const BAT_UP = ['#...........#', '##.........##', '###..###..###', '.####ooo####.', '..#########..', '....#.#.#....'];

@@ -5,12 +5,12 @@ import { drawBackdrop, drawFront } from './backdrop.js';
 import { drawHud } from './hud.js';
 import { pick, rint, rnd } from './random.js';
 import { S } from './record.js';
+import { TAU } from '../shared/maths.js';
 
-export const AHEAD_MAX = 64;
+const AHEAD_MAX = 64;
 const TRANS_HALF = 20;
-const TAU = Math.PI * 2;
 
-export const PIT_COLS = {
+const PIT_COLS = {
   hatch: ['#2a303c', '#8a95a8', '#050508', '#12161e'],
   grave: ['#2e2018', '#6a5040', '#070406', '#1a100c'],
   lava: ['#5a1408', '#ff9a3a', '#ff6a10', '#c42c08'],

@@ -1,13 +1,7 @@
 // The services of other scripts, reached at run time through their globals.
-export const svc = (name) => {
-  const s = window[name];
-  return s && typeof s === 'object' ? s : null;
-};
-export const call = (name, fn, ...args) => {
-  const s = window[name];
-  if (s && typeof s[fn] === 'function') return s[fn](...args);
-  return undefined;
-};
+import { call, svc } from '../shared/services.js';
+
+export { call, svc };
 export const G = () => window.G || (window.GAME && window.GAME.G) || {};
 export const game = () => svc('GAME');
 export const gcall = (fn, ...args) => call('GAME', fn, ...args);

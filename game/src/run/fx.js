@@ -2,8 +2,8 @@
 import { pick, rand, rint, rnd } from './random.js';
 import { S } from './record.js';
 
-export const POPUP_LIFE = 50;
-export const SHAKE_FADE = 0.86, SHAKE_MIN = 0.4;
+const POPUP_LIFE = 50;
+const SHAKE_FADE = 0.86, SHAKE_MIN = 0.4;
 const BLOOD = ['#8b0f1a', '#c21f2c'];
 
 export function burst(x, y, c, n, sp) {

@@ -3,12 +3,12 @@ import { METRE, SPEEDS } from './zones.js';
 import { gcall, heroPrefix, svc, touchLayer } from './env.js';
 import { heartIcon } from './art.js';
 
-export const TIPS_T = 420, TIPS_FADE = 60;
+const TIPS_T = 420, TIPS_FADE = 60;
 const W = 960;
 
 const pad7 = (n) => String(Math.max(0, Math.floor(n) || 0)).padStart(7, '0');
 
-export function isTouchScreen() {
+function isTouchScreen() {
   const I = svc('Input');
   const t = touchLayer();
   return !!(t && t.classList.contains('on')) && !(I && I.padConnected);
@@ -43,7 +43,7 @@ export function tipLines(fast, touch, I) {
   return [one, two];
 }
 
-export function startText(touch, I) {
+function startText(touch, I) {
   if (touch) return 'TAP TO RUN';
   if (I && I.padConnected) return 'PRESS ' + buttonName(I, 'jump') + ' TO RUN';
   return 'PRESS JUMP TO RUN';

@@ -8,14 +8,14 @@ import { stepAmbient, stepFx } from './fx.js';
 import { bgLeft } from './backdrop.js';
 import { S } from './record.js';
 
-export const START_WAIT = 12;       // steps in which input cannot start the run
-export const SPEED_EASE = 0.02, DEATH_SLOW = 0.85;
-export const TRANS_SWAP = 20, TRANS_END = 40;
-export const BANNER_T = 130;
-export const END_AFTER = 55;
-export const HEART_POINTS = 5;
+const START_WAIT = 12;       // steps in which input cannot start the run
+const SPEED_EASE = 0.02, DEATH_SLOW = 0.85;
+const TRANS_SWAP = 20, TRANS_END = 40;
+const BANNER_T = 130;
+const END_AFTER = 55;
+const HEART_POINTS = 5;
 
-export function setTouchClasses() {
+function setTouchClasses() {
   const t = touchLayer();
   if (!t) return;
   const R = S.R;
@@ -25,8 +25,7 @@ export function setTouchClasses() {
 
 export function start() {
   newRun();
-  const g = G();
-  g.mode = 'run';
+  gcall('setMode', 'run');
   call('UI', 'clearUI');
   call('Input', 'clear');
   setTouchClasses();
@@ -37,7 +36,7 @@ export function start() {
 
 export function resume() {
   if (!S.R) return;
-  G().mode = 'run';
+  gcall('setMode', 'run');
   setTouchClasses();
   call('UI', 'touchUI', true, 'run');
 }
@@ -81,7 +80,7 @@ function endRun() {
   }
   g.runCoins = (Number.isFinite(g.runCoins) && g.runCoins > 0 ? Math.floor(g.runCoins) : 0) + R.coins;
   gcall('save');
-  g.mode = 'runmenu';
+  gcall('setMode', 'runmenu');
   call('UI', 'runOver', { dist: Math.floor(R.dist / METRE), coins: R.coins, score: R.score, newBest, speed: R.speed });
 }
 
@@ -91,7 +90,7 @@ export function step() {
   R.pcam = R.camX;
   R.t++;
   if (!R.p.dead && call('Input', 'pausePressed')) {
-    G().mode = 'runmenu';
+    gcall('setMode', 'runmenu');
     call('UI', 'runPause');
     return;
   }

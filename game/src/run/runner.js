@@ -9,26 +9,25 @@ import { rnd as rndIn } from './random.js';
 
 export const KILL_POINTS = 50;  // the popup and the score agree
 
-export const SP_FULL = 100, SP_STEPS = 2400;
-export const BLADES_MAX = 5;
-export const SHIELD_INV = 60, SPECIAL_INV = 40;
-export const AIR_ATK = 8, THROW_T = 10;
-export const ATK_CHAIN = 7, ATK_END = 14, DUCK_FRAMES = 3;
-export const SINK_MIN = 2, SINK_K = 0.6;
+const SP_FULL = 100, SP_STEPS = 2400;
+const SHIELD_INV = 60, SPECIAL_INV = 40;
+const AIR_ATK = 8, THROW_T = 10;
+const ATK_CHAIN = 7, ATK_END = 14;
+const SINK_MIN = 2, SINK_K = 0.6;
 export const HURT_DRAG = 0.95;
-export const CYCLE_DIV = 5.4, CYCLE_LEN = 7;
-export const SPECIAL_REACH = 1000;
+const CYCLE_DIV = 5.4, CYCLE_LEN = 7;
+const SPECIAL_REACH = 1000;
 const PURPLE = '#b38edb';
 
 export const px = () => S.R.camX + PX;
-export const duckHeld = () => held('crouch') || held('down');
-export const jumpPressed = () => pressed('jump') || pressed('up');
-export const jumpHeld = () => held('jump') || held('up');
+const duckHeld = () => held('crouch') || held('down');
+const jumpPressed = () => pressed('jump') || pressed('up');
+const jumpHeld = () => held('jump') || held('up');
 export const isFast = () => SPEEDS[S.R.speed].foes;
 export const pBot = () => S.R.p.z;
 export const pTop = () => bodyTop(S.R.p.z, S.R.p.state === 'duck');
 
-export function setState(p, s) {
+function setState(p, s) {
   p.state = s;
   p.t = 0;
 }
@@ -49,7 +48,7 @@ export function die(p) {
   R.deathT = 0;
 }
 
-export function fallIn(p) {
+function fallIn(p) {
   die(p);
   setState(p, 'fall');
   p.vz = 0;

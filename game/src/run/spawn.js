@@ -10,7 +10,7 @@ export const ZONE_FIRST_X = 760;  // a later place's first thing
 export const AHEAD = 700;         // spawn this far past the screen's right edge
 export const END_CLEAR = 300;     // nothing in the last px before the runner's spot at a place's end
 export const GAP_MIN = FULL.length + 4;  // a full jump plus four steps
-export const GAP_PAD_DINO = 40, GAP_PAD_FAST = 60;
+export const GAP_PAD_SINGLE = 40, GAP_PAD_FAST = 60;
 export const HEART_STEP = 44;
 export const EARLY_DIST = 2600, PIT_DIST = 1200;
 export const FOE_LEN = 60;
@@ -147,8 +147,9 @@ export function pickup(x) {
   return null;
 }
 
-// What may come next, with its weight: SLOW and NORMAL by metres run and place.
-export function dinoTable(m, zone) {
+// SLOW and NORMAL put one thing at a time on the track: what may come next, with its weight, by
+// metres run and place.
+export function singleTable(m, zone) {
   return [
     ['low', 7], ['high', m > 40 ? 4 : 2], ['coins', 2],
     ...(m > 180 ? [['low2', 2]] : []),
@@ -169,10 +170,10 @@ export function fastTable(dist, D) {
 }
 
 // SLOW and NORMAL: one thing at a time, then a gap.
-export function spawnDino(x) {
+export function spawnSingle(x) {
   const R = S.R, row = speedRow();
   const m = R.dist / METRE, v = vNow();
-  const kind = weighted(dinoTable(m, R.zone));
+  const kind = weighted(singleTable(m, R.zone));
   let len;
   if (kind === 'low') {
     const t = lowObstacle(x);
@@ -198,7 +199,7 @@ export function spawnDino(x) {
     len = lowFlyer(x).w;
   }
   const f = Math.max(0, 1 - m / 2500);
-  return len + v * Math.max(GAP_MIN, rnd(row.gap[0], row.gap[1]) * (0.8 + 0.2 * f)) + GAP_PAD_DINO;
+  return len + v * Math.max(GAP_MIN, rnd(row.gap[0], row.gap[1]) * (0.8 + 0.2 * f)) + GAP_PAD_SINGLE;
 }
 
 // FAST: patterns.
@@ -239,7 +240,7 @@ export function spawn() {
     const x = R.nextX;
     buf = [];
     farEnd = x;
-    const adv = fast ? spawnFast(x) : spawnDino(x);
+    const adv = fast ? spawnFast(x) : spawnSingle(x);
     if (farEnd > limit) {
       // the item would reach into the place's last stretch: leave that stretch empty
       R.nextX = limit;

@@ -9,18 +9,18 @@ import { hitPlayer, isFast, killFoe, pBot, pTop, px, smash } from './runner.js';
 import { S } from './record.js';
 
 export const BEHIND = 200;          // things this far behind the camera are gone
-export const HEART_REACH_X = 34, HEART_REACH_Z = 100;
-export const PICK_REACH_X = 40, PICK_REACH_Z = 110;
-export const HEART_REST = 22, POP_G = 0.5;
-export const HAND_AHEAD = 560, HAND_RISE = 0.12;
-export const FOE_DEAD_T = 50, FOE_DEAD_G = 0.6;
-export const ZOMBIE_FRAME_T = 9;
-export const SHADE_CAST = [160, 700], ORB_AT = 24, CAST_END = 36, SHADE_CD = [70, 110];
-export const SOLD_RANGE = [200, 760], SOLD_CD = [60, 90];
-export const CONTACT_X = 38, CONTACT_TOP = 30;
-export const SLASH_T = [3, 10], SLASH_X = [-20, 175], SLASH_Z = 150, SLASH_ORB_X = 170, SLASH_ORB_Z = 110;
-export const BLADE_HIT_X = 34, BLADE_ORB_X = 30, BLADE_ORB_Z = 40, BLADE_FAR = 1020;
-export const SHOT_HIT_X = 18, SHOT_PAD = 4, DODGE_BEHIND = 24, SHOT_BEHIND = 60;
+const HEART_REACH_X = 34, HEART_REACH_Z = 100;
+const PICK_REACH_X = 40, PICK_REACH_Z = 110;
+const HEART_REST = 22, POP_G = 0.5;
+const HAND_AHEAD = 560, HAND_RISE = 0.12;
+const FOE_DEAD_T = 50, FOE_DEAD_G = 0.6;
+const ZOMBIE_FRAME_T = 9;
+const SHADE_CAST = [160, 700], ORB_AT = 24, CAST_END = 36, SHADE_CD = [70, 110];
+const SOLD_RANGE = [200, 760], SOLD_CD = [60, 90];
+const CONTACT_X = 38, CONTACT_TOP = 30;
+const SLASH_T = [3, 10], SLASH_X = [-20, 175], SLASH_Z = 150, SLASH_ORB_X = 170, SLASH_ORB_Z = 110;
+const BLADE_HIT_X = 34, BLADE_ORB_X = 30, BLADE_ORB_Z = 40, BLADE_FAR = 1020;
+const SHOT_HIT_X = 18, SHOT_PAD = 4, DODGE_BEHIND = 24, SHOT_BEHIND = 60;
 const CASTING = 999;
 const PURPLE = '#b38edb';
 
@@ -70,7 +70,7 @@ function stepHigh(t) {
   }
 }
 
-export function stepFoe(f) {
+function stepFoe(f) {
   const R = S.R, p = R.p;
   f.t++;
   if (f.dead) {
@@ -136,7 +136,7 @@ export function stepThings() {
   }
 }
 
-export function slashing(p) {
+function slashing(p) {
   return (p.state === 'atk' && p.t >= SLASH_T[0] && p.t <= SLASH_T[1]) || p.airAtk > 0;
 }
 

@@ -34,9 +34,9 @@ export const zoneAt = (i) => ZONES[((i % ZONES.length) + ZONES.length) % ZONES.l
 
 // Track
 export const PX = 210;            // the runner's screen x
-export const SEGS = 3;            // normal, mirrored, normal
+const SEGS = 3;            // normal, mirrored, normal
 export const TRIM = 24;           // columns left out at both ends of a backdrop
-export const SEG_MISSING = 2832;  // segment width when the backdrop did not load
+const SEG_MISSING = 2832;  // segment width when the backdrop did not load
 export const VIEW = 960;
 export const METRE = 20;          // px per metre
 export const DIFF_EVERY = 5000;   // px of distance per pattern difficulty level
@@ -52,7 +52,6 @@ export const SPEEDS = {
   normal: { v0: 6.0, vmax: 11.0, rate: 0.0025, gap: [54, 92], foes: false },
   fast: { v0: 7.0, vmax: 13.5, rate: 0.0032, gap: [50, 80], foes: true },
 };
-export const SPEED_NAMES = ['slow', 'normal', 'fast'];
 export const speedName = (s) => (Object.prototype.hasOwnProperty.call(SPEEDS, s) ? s : 'normal');
 
 // Low things: w x h

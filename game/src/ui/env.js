@@ -1,4 +1,6 @@
 // Shared pieces of the screens: device tests, timings, services of other scripts, small text helpers.
+import { call, has, svc } from '../shared/services.js';
+
 export const $ = (id) => document.getElementById(id);
 export const ui = $('ui');
 
@@ -29,20 +31,10 @@ export const HEART = ['.##.##.', '#o#####', '#######', '.#####.', '..###..', '..
 export const HEART_PAL = { '#': '#ff4d6d', o: '#ffc2cd' };
 
 // ---- services of other scripts, reached at run time ----
-export const svc = (name) => {
-  const s = window[name];
-  return s && typeof s === 'object' ? s : null;
-};
-export const call = (name, fn, ...args) => {
-  const s = svc(name);
-  if (s && typeof s[fn] === 'function') return s[fn](...args);
-  return undefined;
-};
-export const has = (name, fn) => {
-  const s = svc(name);
-  return !!(s && typeof s[fn] === 'function');
-};
+export { call, has, svc };
 export const G = () => window.G || (window.GAME && window.GAME.G) || {};
+// The game's mode is the engine's: the screens ask for a change, never set it.
+export const setMode = (mode) => call('GAME', 'setMode', mode);
 export const snd = (name) => call('SND', 'play', name);
 export const esc = (s) => String(s == null ? '' : s).replace(/[&<>"]/g, (c) => ({ '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;' })[c]);
 export const now = () => (window.performance && performance.now ? performance.now() : Date.now());

@@ -1,14 +1,14 @@
 // The game-flow screens: story, stage select, stage card, pause, game over, stage clear, ending.
-import { CARD_MS, CLEAR_GUARD_MS, COUNT_FROM, COUNT_MS, G, OVER_MS, STORY_LINE_MS, call, digits, esc, has, snd, ui } from './env.js';
+import { CARD_MS, CLEAR_GUARD_MS, COUNT_FROM, COUNT_MS, G, OVER_MS, STORY_LINE_MS, call, digits, esc, has, setMode, snd, ui } from './env.js';
 import { every, later, nav, stopTimer } from './nav.js';
 import { clearUI, el, on, touchUI } from './frame.js';
-import { btn, diffRow, open, stageWord } from './markup.js';
-import { UI } from './index.js';
+import { btn, stageWord } from './markup.js';
+import { UI, open } from './service.js';
 
 let lastBonus = 0;
 
 export function story(lines, done) {
-  G().mode = 'story';
+  setMode('story');
   touchUI(false);
   lines = Array.isArray(lines) ? lines : [];
   el('<div class="screen dark nolang"><div class="story">' +
@@ -41,28 +41,22 @@ export function story(lines, done) {
 
 export function stageSelect() {
   const g = G();
-  g.mode = 'menu';
+  setMode('menu');
   touchUI(false);
   const stages = window.STAGES || [];
   const rows = stages.map((s, i) => btn('b-st' + i, stageWord(i) + ' - ' + esc(s.name), i < g.unlocked ? '' : 'disabled'));
   el('<div class="screen dark"><div class="panel"><h2>STAGE SELECT</h2><div class="menu">' +
     rows.join('') + btn('b-back', 'BACK') + '</div></div></div>');
+  // a fresh game at that stage: the engine's new game, card included
   stages.forEach((s, i) => on('#b-st' + i, () => {
-    g.score = 0;
-    const d = diffRow();
-    g.lives = d.lives;
-    g.credits = d.credits;
-    if (window.GAME && GAME.WD) GAME.WD.player = null;
-    UI.stageCard(i, () => {
-      if (has('GAME', 'startStage')) GAME.startStage(i);
-      else UI.title();
-    });
+    if (has('GAME', 'newGame')) GAME.newGame(i);
+    else UI.title();
   }));
   on('#b-back', () => UI.title());
 }
 
 export function stageCard(i, done) {
-  G().mode = 'card';
+  setMode('card');
   touchUI(false);
   const s = (window.STAGES || [])[i] || {};
   el('<div class="screen nolang" style="background:#000"><div class="card">' + stageWord(i) + '<br>' + esc(s.name || '') +
@@ -76,7 +70,7 @@ export function stageCard(i, done) {
 }
 
 export function pause() {
-  G().mode = 'paused';
+  setMode('paused');
   call('SND', 'pauseMusic');
   touchUI(false);
   el('<div class="screen dark"><div class="panel"><h2>PAUSED</h2><div class="menu">' +
@@ -95,7 +89,7 @@ export function pause() {
 
 export function resume() {
   clearUI();
-  G().mode = 'play';
+  setMode('play');
   call('SND', 'resumeMusic');
   call('Input', 'clear');
   touchUI(true);
@@ -155,7 +149,7 @@ export function gameOverFinal() {
 export function stageClear() {
   const g = G();
   const again = g.mode === 'clear';
-  g.mode = 'clear';
+  setMode('clear');
   touchUI(false);
   // a rebuild of the same tally must not pay the bonus twice
   const bonus = again ? lastBonus : Math.max(0, Math.round(Number(call('GAME', 'hpBonus')) || 0));

@@ -1,8 +1,7 @@
 // The screen frame: building markup, selection, keyboard / controller / pointer navigation, touch visibility, the menu tick.
 import { $, G, LOW_WINDOW, ROW_TOL, call, snd, svc, ui } from './env.js';
 import { dropTimers, isDisabled, nav } from './nav.js';
-import { toast } from './toast.js';
-import { UI } from './index.js';
+import { UI } from './service.js';
 
 export function el(markup) {
   dropTimers();
@@ -133,30 +132,18 @@ const clickId = (id) => {
   return true;
 };
 
+// A screen waiting for input of its own (a remap capture) may take whole steps: the hook answers
+// true for a step it took. The frame keeps no state of it.
+let stepHook = null;
+export function setStepHook(fn) {
+  stepHook = typeof fn === 'function' ? fn : null;
+}
+
 // The once-per-step menu input.
 export function tick() {
   const I = svc('Input');
   if (!I) return;
-  if (UI.keyListenT > 0) {
-    if (--UI.keyListenT <= 0 && I.keyListening) {
-      I.keyListening = null;
-      toast('NO KEY PRESSED');
-      if (typeof UI.keyboard === 'function') UI.keyboard(UI._kbBack, UI._kbSel);
-    }
-    return;
-  }
-  if (UI.listenT > 0) {
-    if (--UI.listenT <= 0 && I.listening) {
-      I.listening = null;
-      toast('NO BUTTON PRESSED');
-      if (typeof UI.controller === 'function') UI.controller(UI._ctlBack, UI._ctlSel);
-    } else if (I.menuKb && I.menuKb.back) {
-      I.listening = null;
-      UI.listenT = 0;
-      if (typeof UI.controller === 'function') UI.controller(UI._ctlBack, UI._ctlSel);
-    }
-    return;
-  }
+  if (stepHook && stepHook(I)) return;
   const a2 = $('a2hs');
   if (a2) {
     if (menuPressed('ok') || menuPressed('back')) {

@@ -1,8 +1,9 @@
 // The how-to-play picture guide: ten animated cards with the controls of the device in use.
-import { G, esc, snd, svc, ui } from './env.js';
+import { G, esc, setMode, snd, svc, ui } from './env.js';
 import { el, on, select, touchUI } from './frame.js';
 import { btn } from './markup.js';
 import { CARDS, CARD_SIZE } from './guide-cards.js';
+import { UI } from './service.js';
 
 const SHORT_BOX = 520;        // px high: no tabs and no tips
 const VIEWS = [['keys', 'KEYBOARD'], ['pad', 'CONTROLLER'], ['touch', 'PHONE']];
@@ -113,8 +114,7 @@ function animate() {
 }
 
 export function help(back, given) {
-  const g = G();
-  if (g.mode !== 'paused') g.mode = 'menu';
+  if (G().mode !== 'paused') setMode('menu');
   touchUI(false);
   const view = guideView(given);
   const short = isShort();
@@ -127,7 +127,7 @@ export function help(back, given) {
   }).join('');
   el('<div class="screen dark"><div class="panel guide"><h2>HOW TO PLAY</h2>' + tabs + '<div class="ggrid">' + cards + '</div>' +
     '<div class="gfoot">' + footer(view) + '</div><div class="menu">' + btn('b-back', 'BACK') + '</div></div></div>');
-  const goBack = typeof back === 'function' ? back : () => window.UI.title();
+  const goBack = typeof back === 'function' ? back : () => UI.title();
   for (const [v] of VIEWS) {
     on('#b-tab-' + v, () => {
       snd('select');

@@ -1,7 +1,8 @@
 // Phone helpers: the iPhone and iPad page that explains adding the game to the home screen, and the
 // Android app's back button.
-import { G, IS_APP, IS_IOS, call, esc, svc } from './env.js';
+import { G, IS_APP, IS_IOS, esc, svc } from './env.js';
 import { toast } from './toast.js';
+import { UI, open } from './service.js';
 
 const SEEN_KEY = 'voq_a2hs';
 const ICON = 'icons/apple-touch-icon.png';
@@ -100,14 +101,13 @@ export function installGuide() {
 
 // The Android app's back button: leave the layout editor, or pause, and say how to leave.
 export function onAndroidBack() {
-  const UI = window.UI;
-  if (svc('Input') && Input.editing && UI && typeof UI._editDone === 'function') {
+  if (svc('Input') && Input.editing && typeof UI._editDone === 'function') {
     UI._editDone();
     return;
   }
   const g = G();
   const W = window.WD || (window.GAME && GAME.WD);
-  if (g.mode === 'play' && W && W.clearT < 0) call('UI', 'pause');
-  else if (g.mode === 'run') call('UI', 'runPause');
+  if (g.mode === 'play' && W && W.clearT < 0) open('pause');
+  else if (g.mode === 'run') open('runPause');
   toast('PRESS BACK AGAIN TO EXIT');
 }

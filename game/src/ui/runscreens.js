@@ -1,12 +1,12 @@
 // The endless run's screens: its menu, its pause and its end.
-import { G, SPEEDS, call, digits, esc, has } from './env.js';
+import { G, SPEEDS, call, digits, esc, has, setMode } from './env.js';
 import { clearUI, el, on, select, touchUI } from './frame.js';
-import { btn, open } from './markup.js';
-import { UI } from './index.js';
+import { btn } from './markup.js';
+import { UI, open } from './service.js';
 
 export function runMenu(back) {
   const g = G();
-  g.mode = 'menu';
+  setMode('menu');
   touchUI(false);
   const best = (sp) => {
     const v = has('GAME', 'runBest') ? GAME.runBest(sp) : 0;
@@ -31,7 +31,7 @@ export function runMenu(back) {
 }
 
 export function runPause() {
-  G().mode = 'runmenu';
+  setMode('runmenu');
   call('SND', 'pauseMusic');
   touchUI(false);
   el('<div class="screen dark"><div class="panel"><h2>PAUSED</h2><div class="menu">' +

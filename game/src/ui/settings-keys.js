@@ -4,8 +4,7 @@ import { later } from './nav.js';
 import { el, on } from './frame.js';
 import { toast } from './toast.js';
 import { btn } from './markup.js';
-import { CAPTURE_STEPS, backOr, menuMode, reselect, stopCaptures } from './settings-kit.js';
-import { UI } from './index.js';
+import { backOr, captureLeft, countCapture, endCapture, menuMode, reselect, startCapture, stopCaptures } from './settings-kit.js';
 
 export const ACT_NAME = {
   attack: 'HIT', jump: 'JUMP', blade: 'BLADE', special: 'SPECIAL', crouch: 'DUCK',
@@ -13,6 +12,9 @@ export const ACT_NAME = {
 };
 const KEY_ACTIONS = ['left', 'right', 'up', 'down', 'attack', 'jump', 'crouch', 'blade', 'special', 'start'];
 const SLOTS = 2;
+
+// Where the screen returns to, and which key button a capture rebuilds it with.
+let kbBack = null, kbSel = 0;
 
 function keyLabel(I, code) {
   if (!code) return '-';
@@ -24,7 +26,7 @@ export function keyboard(back, selection) {
   back = backOr(back);
   stopCaptures();
   menuMode();
-  UI._kbBack = back;
+  kbBack = back;
   const I = svc('Input');
   const actions = (I && Array.isArray(I.KEY_ACTIONS) && I.KEY_ACTIONS) || KEY_ACTIONS;
   const map = (I && I.keyMap) || {};
@@ -64,20 +66,20 @@ function listen(back, action, slot, i) {
   const I = svc('Input');
   if (!I) return;
   // another button still waiting: rebuilt first, so only this one reads as waiting
-  if (UI.keyListenT > 0) keyboard(back, i);
+  if (captureLeft('key') > 0) keyboard(back, i);
   stopCaptures();
-  UI._kbSel = i;
+  kbSel = i;
   const b = ui && ui.querySelector('#b-k' + i);
   if (b) {
     b.classList.add('sel', 'wait');
     b.textContent = tr('PRESS A KEY...');
   }
-  UI.keyListenT = CAPTURE_STEPS;
+  startCapture('key');
   // set after this event is over, so the press that chose the button is not taken as the key
   later(() => {
-    if (UI.keyListenT <= 0) return;
+    if (captureLeft('key') <= 0) return;
     I.keyListening = (code) => {
-      UI.keyListenT = 0;
+      endCapture('key');
       if (code !== 'Escape') {
         if (typeof I.bindKey === 'function') I.bindKey(action, code, slot);
         snd('pickup');
@@ -85,4 +87,15 @@ function listen(back, action, slot, i) {
       keyboard(back, i);
     };
   }, 0);
+}
+
+// While a key is awaited the menu step only counts down; at the end the screen comes back unchanged.
+export function keyCaptureStep(I) {
+  if (captureLeft('key') <= 0) return false;
+  if (countCapture('key') <= 0 && I.keyListening) {
+    I.keyListening = null;
+    toast('NO KEY PRESSED');
+    keyboard(kbBack, kbSel);
+  }
+  return true;
 }

@@ -4,7 +4,7 @@ import { G, IS_MOBILE, call, esc, snd, svc, ui } from './env.js';
 import { el, on } from './frame.js';
 import { btn } from './markup.js';
 import { backOr, indexOfId, menuMode, reselect, stopCaptures } from './settings-kit.js';
-import { UI } from './index.js';
+import { UI } from './service.js';
 
 export const DIFF_ORDER = ['veasy', 'easy', 'normal', 'hard', 'vhard'];
 export const TOUCH_PREFS = ['auto', 'on', 'off'];

@@ -1,16 +1,18 @@
 // Controller remapping: one button per action, the next fresh button press taken as the new one.
 import { snd, svc, tr, ui } from './env.js';
-import { every } from './nav.js';
+import { every, nav } from './nav.js';
 import { el, on } from './frame.js';
 import { toast } from './toast.js';
 import { btn } from './markup.js';
 import { ACT_NAME } from './settings-keys.js';
-import { CAPTURE_STEPS, backOr, menuMode, reselect, stopCaptures } from './settings-kit.js';
-import { UI } from './index.js';
+import { backOr, captureLeft, countCapture, endCapture, menuMode, reselect, startCapture, stopCaptures } from './settings-kit.js';
 
 const PAD_ACTIONS = ['attack', 'jump', 'blade', 'special', 'crouch', 'start'];
 const KIND_NAME = { ps: 'PLAYSTATION CONTROLLER', xbox: 'XBOX CONTROLLER' };
 const WATCH_MS = 500;   // how often the screen looks for a controller coming or going
+
+// Where the screen returns to, and which row a capture rebuilds it with.
+let ctlBack = null, ctlSel = 0;
 
 const glyph = (I, b) => (I && typeof I.padGlyph === 'function' ? I.padGlyph(b) || '' : '');
 
@@ -23,7 +25,7 @@ export function controller(back, selection) {
   back = backOr(back);
   stopCaptures();
   menuMode();
-  UI._ctlBack = back;
+  ctlBack = back;
   const I = svc('Input');
   const actions = (I && Array.isArray(I.PAD_ACTIONS) && I.PAD_ACTIONS) || PAD_ACTIONS;
   const map = (I && I.padMap) || {};
@@ -55,8 +57,8 @@ export function controller(back, selection) {
   const had = !!(I && I.padConnected);
   every(() => {
     const J = svc('Input');
-    if (UI.listenT > 0 || !J || !!J.padConnected === had) return;
-    const sel = UI.nav.sel;
+    if (captureLeft('pad') > 0 || !J || !!J.padConnected === had) return;
+    const sel = nav.sel;
     controller(back, sel);
   }, WATCH_MS);
 }
@@ -65,20 +67,36 @@ function listen(back, action, i) {
   const I = svc('Input');
   if (!I) return;
   // another button still waiting: rebuilt first, so only this one reads as waiting
-  if (UI.listenT > 0) controller(back, i);
+  if (captureLeft('pad') > 0) controller(back, i);
   stopCaptures();
-  UI._ctlSel = i;
+  ctlSel = i;
   const b = ui && ui.querySelector('#b-p' + i);
   if (b) {
     const v = b.querySelector('b');
     if (v) v.textContent = tr('PRESS A BUTTON...');
     b.classList.add('sel');
   }
-  UI.listenT = CAPTURE_STEPS;
+  startCapture('pad');
   I.listening = (button) => {
-    UI.listenT = 0;
+    endCapture('pad');
     if (typeof I.bindPad === 'function') I.bindPad(action, button);
     snd('pickup');
     controller(back, i);
   };
+}
+
+// While a button is awaited the menu step only counts down; at the end, or on the keyboard's back
+// key, the screen comes back unchanged.
+export function padCaptureStep(I) {
+  if (captureLeft('pad') <= 0) return false;
+  if (countCapture('pad') <= 0 && I.listening) {
+    I.listening = null;
+    toast('NO BUTTON PRESSED');
+    controller(ctlBack, ctlSel);
+  } else if (I.menuKb && I.menuKb.back) {
+    I.listening = null;
+    endCapture('pad');
+    controller(ctlBack, ctlSel);
+  }
+  return true;
 }

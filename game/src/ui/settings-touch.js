@@ -1,10 +1,10 @@
 // The touch layout editor screen: pick a control, drag it, size it, set how see-through the
 // controls are, switch the stick between fixed and floating, or go back to the default layout.
 // The layout itself is the input service's (its editor operations hold the bounds and save).
-import { $, G, call, snd, svc } from './env.js';
+import { $, call, setMode, snd, svc } from './env.js';
 import { clearUI } from './frame.js';
 import { backOr, stopCaptures } from './settings-kit.js';
-import { UI } from './index.js';
+import { UI } from './service.js';
 
 const CONTROLS = ['attack', 'jump', 'crouch', 'blade', 'special', 'start', 'stick'];
 const FIRST = 'attack';
@@ -36,7 +36,7 @@ function panelMarkup(name) {
 export function touchEditor(back) {
   back = backOr(back);
   stopCaptures();
-  G().mode = 'menu';
+  setMode('menu');
   clearUI();
   call('Input', 'editTouch', true);
   let selected = FIRST;

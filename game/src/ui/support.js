@@ -1,8 +1,9 @@
 // SUPPORT THE GAME (through the launcher, the phone app or a new tab) with its link screen, and DOWNLOAD.
-import { G, IS_APP, esc } from './env.js';
+import { IS_APP, esc, setMode } from './env.js';
 import { el, on, touchUI } from './frame.js';
 import { toast } from './toast.js';
 import { btn } from './markup.js';
+import { UI } from './service.js';
 
 const OPEN_ROUTE = '/__open?to=support';
 const OPEN_TIMEOUT_MS = 2500;  // a launcher that does not answer in time counts as refused
@@ -10,7 +11,7 @@ const OPENING = 'OPENING THE SUPPORT PAGE...';
 
 const site = () => window.SITE || {};
 const supportUrl = () => String(site().support || '');
-const back = () => window.UI.title();
+const back = () => UI.title();
 
 // The launcher opens the page in the computer's browser; a refused or silent answer shows the link.
 function viaLauncher() {
@@ -80,7 +81,7 @@ function linkButton(id, href, text, { download = false, wide = false, nolang = f
 }
 
 export function supportLink() {
-  G().mode = 'menu';
+  setMode('menu');
   touchUI(false);
   const url = supportUrl();
   const shown = url.replace(/^[a-z]+:\/\//i, '').toUpperCase();
@@ -91,7 +92,7 @@ export function supportLink() {
 }
 
 export function downloads() {
-  G().mode = 'menu';
+  setMode('menu');
   touchUI(false);
   const dl = window.DL || {};
   el('<div class="screen dark"><div class="panel"><h2>DOWNLOAD</h2><div>PLAY OFFLINE ON YOUR PC OR PHONE</div><div class="menu">' +

@@ -1,16 +1,16 @@
 // The title screen with its two hidden unlocks.
-import { G, HEART, HEART_PAL, IS_MOBILE, SECRET, TAPS_TO_UNLOCK, TAP_GAP_MS, call, esc, has, now, snd, svc, ui } from './env.js';
+import { G, HEART, HEART_PAL, IS_MOBILE, SECRET, TAPS_TO_UNLOCK, TAP_GAP_MS, call, esc, has, now, setMode, snd, svc, ui } from './env.js';
 import { el, on, touchUI } from './frame.js';
 import { toast } from './toast.js';
 import { pixelSVG } from './pixels.js';
-import { btn, open } from './markup.js';
-import { UI } from './index.js';
+import { btn } from './markup.js';
+import { UI, open } from './service.js';
 
 let taps = 0, tapAt = -Infinity;
 
 export function title() {
   const g = G();
-  g.mode = 'title';
+  setMode('title');
   touchUI(false);
   call('SND', 'ensureMusic');
   const dl = !!(window.DL && DL.show);

@@ -1,0 +1,23 @@
+// The game's mode: which step and drawing the loop runs, and which screen is up. Only setMode changes it.
+import { G } from './state.js';
+
+// mode -> what runs in it
+export const MODES = Object.freeze({
+  boot: 'loading the pictures',
+  title: 'the title screen over its backdrop',
+  menu: 'a menu screen over the title backdrop',
+  story: 'the story lines',
+  card: 'a stage card',
+  play: 'the fight: the world step and the scene',
+  paused: 'the fight, paused',
+  clear: 'the stage-clear screen',
+  over: 'game over and continue',
+  run: 'the endless run',
+  runmenu: 'the endless run, paused or ended',
+});
+
+export function setMode(mode) {
+  if (!Object.prototype.hasOwnProperty.call(MODES, mode)) throw new Error('unknown game mode: ' + mode);
+  G.mode = mode;
+  return mode;
+}
