@@ -113,3 +113,205 @@ test('a worker that cannot keep the game leaves the web build working online', {
     fs.rmSync(profile, { recursive: true, force: true });
   }
 });
+
+// --- the offline copy: its addresses, a new deploy, when it is filled
+
+// A static server for these cases: `site` served under /game/ (a host's subfolder, as portals use),
+// a bare page at /probe.html outside the worker's reach to watch it from, and a way to hold one
+// file back until the test lets it go. Like common servers it sends Last-Modified and no
+// Cache-Control, so the browser's HTTP cache keeps files by its own rules.
+const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.png': 'image/png', '.jpg': 'image/jpeg', '.mp3': 'audio/mpeg',
+  '.webmanifest': 'application/manifest+json', '.ttf': 'font/ttf', '.woff2': 'font/woff2', '.txt': 'text/plain' };
+
+async function siteServer(site) {
+  const http = require('http');
+  const held = new Map();
+  const seen = [];
+  const server = http.createServer((req, res) => {
+    const p = decodeURIComponent(new URL(req.url, 'http://x').pathname);
+    seen.push(p);
+    if (p === '/probe.html') {
+      res.writeHead(200, { 'Content-Type': 'text/html' });
+      return res.end('<!doctype html><title>probe</title>');
+    }
+    const send = () => {
+      let f = p.startsWith('/game/') ? path.join(site, p.slice(6)) : null;
+      if (f && p.endsWith('/')) f = path.join(f, 'index.html');
+      let st = null;
+      try { st = f && fs.statSync(f); } catch (e) { /* none */ }
+      if (!st || !st.isFile()) { res.writeHead(404); return res.end(); }
+      res.writeHead(200, { 'Content-Type': TYPES[path.extname(f)] || 'application/octet-stream', 'Content-Length': st.size,
+        'Last-Modified': st.mtime.toUTCString() });
+      fs.createReadStream(f).pipe(res);
+    };
+    if (held.has(p)) held.get(p).push(send);
+    else send();
+  });
+  await new Promise((r) => server.listen(0, '127.0.0.1', r));
+  const base = `http://127.0.0.1:${server.address().port}`;
+  return {
+    base,
+    url: base + '/game/',
+    seen,
+    hold: (p) => held.set(p, []),
+    release: (p) => { const q = held.get(p) || []; held.delete(p); q.forEach((f) => f()); },
+    stop: () => new Promise((r) => { server.closeAllConnections(); server.close(() => r()); }),
+  };
+}
+
+// A web build of the current game whose menus script says which build it is.
+async function markedBuild(name, out) {
+  const { makeWeb } = await import(path.join(__dirname, '..', '..', 'scripts', 'web.mjs'));
+  const src = fs.mkdtempSync(path.join(os.tmpdir(), 'voq-web-src-'));
+  try {
+    fs.cpSync(path.join(BUILD, 'game'), src, { recursive: true });
+    fs.appendFileSync(path.join(src, 'js', 'ui.js'), `\n;window.VOQ_DEPLOY = ${JSON.stringify(name)};\n`);
+    makeWeb(src, out);
+  } finally {
+    fs.rmSync(src, { recursive: true, force: true });
+  }
+  // files last changed long ago: the HTTP cache counts them fresh for days
+  const old = new Date('2020-01-01T00:00:00Z');
+  const touch = (d) => {
+    for (const e of fs.readdirSync(d, { withFileTypes: true })) {
+      const p = path.join(d, e.name);
+      if (e.isDirectory()) touch(p);
+      else fs.utimesSync(p, old, old);
+    }
+  };
+  touch(out);
+}
+
+async function withBrowser(fn) {
+  const { chromium } = require('playwright-core');
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'voq-web-'));
+  const ctx = await chromium.launchPersistentContext(profile, { executablePath: '/usr/bin/chromium', args: HEADLESS, headless: true });
+  try {
+    return await fn(ctx);
+  } finally {
+    await ctx.close();
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
+}
+
+const titleUp = (page) => page.waitForFunction(() => window.G && window.G.mode === 'title', null, { timeout: 60000 });
+// Polls an async question in the page until its answer is truthy (waitForFunction would take the
+// pending promise itself for a yes).
+async function until(page, what, fn, arg, limit = 120000) {
+  const end = Date.now() + limit;
+  for (;;) {
+    const v = await page.evaluate(fn, arg);
+    if (v) return v;
+    if (Date.now() > end) throw new Error('gave up waiting for ' + what);
+    await new Promise((r) => setTimeout(r, 200));
+  }
+}
+
+// the game's worker is active and its copy is complete: the copy's name
+const kept = (page, scope) => until(page, 'the offline copy', async (s) => {
+  const reg = await navigator.serviceWorker.getRegistration(s);
+  if (!reg || !reg.active || reg.active.state !== 'activated' || reg.waiting || reg.installing) return false;
+  const names = (await caches.keys()).filter((n) => n.startsWith('voq-'));
+  return names.length === 1 ? names[0] : false;
+}, scope);
+
+test('offline, the game starts from the folder\'s address, from index.html and from index.html with a query', { skip: why, timeout: 240000 }, async () => {
+  const server = await siteServer(WEB);
+  await withBrowser(async (ctx) => {
+    const page = await ctx.newPage();
+    await page.goto(server.url);
+    await titleUp(page);
+    await kept(page, server.url);
+    // offline: the server is gone (the browser's own offline switch also stops the worker's pages here)
+    await server.stop();
+    for (const address of ['', 'index.html', 'index.html?x=1', '?from=home']) {
+      await page.goto(server.url + address);
+      await titleUp(page);
+      assert.ok(await page.evaluate(() => !!navigator.serviceWorker.controller), `${address || "the folder"}: not started by the worker`);
+    }
+  }).finally(() => server.stop().catch(() => {}));
+});
+
+test('a new deploy: the new offline copy holds the new files, never the old ones the browser kept', { skip: why, timeout: 300000 }, async () => {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'voq-deploy-'));
+  const site = path.join(dir, 'site');
+  const server = await siteServer(site);
+  try {
+    await markedBuild('A', site);
+    await markedBuild('B', path.join(dir, 'next'));
+    await withBrowser(async (ctx) => {
+      let page = await ctx.newPage();
+      await page.goto(server.url);
+      await titleUp(page);
+      const first = await kept(page, server.url);
+      assert.equal(await page.evaluate(() => window.VOQ_DEPLOY), 'A');
+
+      // deploy B over A, then the player comes back while A is still what the worker serves
+      fs.rmSync(site, { recursive: true, force: true });
+      fs.cpSync(path.join(dir, 'next'), site, { recursive: true, preserveTimestamps: true });
+      await page.reload();
+      await titleUp(page);
+      assert.equal(await page.evaluate(() => window.VOQ_DEPLOY), 'A', 'the open game stays on the build it started with');
+      // the new build's worker has made its copy
+      await until(page, 'the new build\'s copy', async ([s, old]) => {
+        const reg = await navigator.serviceWorker.getRegistration(s);
+        const names = await caches.keys();
+        return !!reg && !reg.installing && names.some((n) => n.startsWith('voq-') && n !== old);
+      }, [server.url, first]);
+      // the player closes the game; a page outside the game watches the new copy take over
+      await page.close();
+      page = await ctx.newPage();
+      await page.goto(server.base + '/probe.html');
+      const second = await kept(page, server.url);
+      assert.notEqual(second, first, 'a new copy under the new build\'s name');
+      const ui = await page.evaluate(async ([name, u]) => (await (await caches.open(name)).match(u)).text(), [second, server.url + 'js/ui.js']);
+      assert.match(ui, /VOQ_DEPLOY = "B"/, 'the new copy holds the new menus script');
+
+      await server.stop();
+      await page.goto(server.url);
+      await titleUp(page);
+      assert.equal(await page.evaluate(() => window.VOQ_DEPLOY), 'B', 'offline, the game runs the new files');
+    });
+  } finally {
+    await server.stop().catch(() => {});
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+});
+
+test('the worker fills its copy only after the title is up', { skip: why, timeout: 240000 }, async () => {
+  const server = await siteServer(WEB);
+  // the title's backdrop comes only when the test lets it
+  const HELD = '/game/assets/bg_hospital.jpg';
+  server.hold(HELD);
+  await withBrowser(async (ctx) => {
+    const fromWorker = [];
+    ctx.on('request', (r) => { if (r.serviceWorker()) fromWorker.push({ url: r.url(), at: Date.now() }); });
+    const page = await ctx.newPage();
+    await page.addInitScript(() => {
+      const t = setInterval(() => {
+        if (window.G && window.G.mode === 'title') { window.__titleAt = Date.now(); clearInterval(t); }
+      }, 5);
+    });
+    await page.goto(server.url, { waitUntil: 'commit' });
+    // every script has run and the boot waits for the held picture
+    await page.waitForFunction(() => !!window.UI, null, { timeout: 60000 });
+    await waitServer(server, HELD);
+    assert.equal(await page.evaluate(() => window.G.mode), 'boot');
+    assert.equal(await page.evaluate(async () => !!(await navigator.serviceWorker.getRegistration())), false, 'no worker before the title');
+    assert.deepEqual(fromWorker, []);
+
+    server.release(HELD);
+    await titleUp(page);
+    await kept(page, server.url);
+    const titleAt = await page.evaluate(() => window.__titleAt);
+    assert.ok(fromWorker.length > 10, 'the worker fetched the game');
+    for (const r of fromWorker) assert.ok(r.at >= titleAt, `${r.url} fetched ${titleAt - r.at} ms before the title`);
+  }).finally(() => server.stop());
+});
+
+async function waitServer(server, p) {
+  for (let i = 0; !server.seen.includes(p); i++) {
+    if (i > 1200) throw new Error('the page never asked for ' + p);
+    await new Promise((r) => setTimeout(r, 50));
+  }
+}

@@ -152,15 +152,18 @@ test('SUPPORT in the phone app uses its bridge, else the page itself when the pr
   assert.equal(heading(noGesture), 'SUPPORT THE GAME', 'a controller press is no gesture: the link screen');
 });
 
-test('DOWNLOAD shows both packages as download links and BACK', async () => {
-  const page = await menus();
-  page.win.UI.downloads();
-  assert.equal(heading(page), 'DOWNLOAD');
-  const exe = page.doc.querySelector('#b-exe'), apk = page.doc.querySelector('#b-apk');
-  assert.equal(exe.getAttribute('href'), page.win.DL.exe);
-  assert.equal(apk.getAttribute('href'), page.win.DL.apk);
-  assert.ok(exe.hasAttribute('download') && apk.hasAttribute('download'));
-  assert.deepEqual(ids(page), ['b-exe', 'b-apk', 'b-back']);
+test('DOWNLOAD offers the Windows package, and the phone package only from a build that ships one', async () => {
+  for (const [shipsApk, want] of [[undefined, ['b-exe', 'b-back']], [0, ['b-exe', 'b-back']], [1, ['b-exe', 'b-apk', 'b-back']]]) {
+    const page = await menus();
+    page.win.VOQ_APK = shipsApk;
+    page.win.UI.downloads();
+    assert.equal(heading(page), 'DOWNLOAD');
+    assert.deepEqual(ids(page), want, `VOQ_APK = ${shipsApk}`);
+    const exe = page.doc.querySelector('#b-exe'), apk = page.doc.querySelector('#b-apk');
+    assert.equal(exe.getAttribute('href'), page.win.DL.exe);
+    assert.ok(exe.hasAttribute('download'));
+    if (apk) assert.ok(apk.getAttribute('href') === page.win.DL.apk && apk.hasAttribute('download'));
+  }
 });
 
 test('the iPhone install page: when it shows, its texts, and closing it for this visit', async (t) => {

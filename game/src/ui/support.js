@@ -96,7 +96,9 @@ export function downloads() {
   touchUI(false);
   const dl = window.DL || {};
   el('<div class="screen dark"><div class="panel"><h2>DOWNLOAD</h2><div>PLAY OFFLINE ON YOUR PC OR PHONE</div><div class="menu">' +
-    linkButton('b-exe', dl.exe || '', 'WINDOWS (.EXE)', { download: true }) + linkButton('b-apk', dl.apk || '', 'ANDROID (.APK)', { download: true }) +
+    linkButton('b-exe', dl.exe || '', 'WINDOWS (.EXE)', { download: true }) +
+    // the phone package is offered only by a build that ships one
+    (window.VOQ_APK ? linkButton('b-apk', dl.apk || '', 'ANDROID (.APK)', { download: true }) : '') +
     btn('b-back', 'BACK') + '</div></div></div>');
   on('#b-back', back);
 }

@@ -1,0 +1,58 @@
+'use strict';
+// The web build's zip for static hosts: index.html at its root, only relative paths, exactly the
+// served tree plus the worker and the installer in downloads/, which the worker never keeps.
+const test = require('node:test');
+const assert = require('node:assert/strict');
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const { spawnSync } = require('child_process');
+const { DIST, GAME, missing } = require('./kit');
+
+const ZIP = path.join(DIST, 'VOQ_TheGame_web.zip');
+const SETUP = path.join(DIST, 'VOQ_TheGame_Setup.exe');
+const why = missing([ZIP, SETUP, path.join(GAME, 'index.html')]);
+
+function tree(dir, base = dir) {
+  const out = [];
+  for (const e of fs.readdirSync(dir, { withFileTypes: true })) {
+    const p = path.join(dir, e.name);
+    if (e.isDirectory()) out.push(...tree(p, base));
+    else out.push(path.relative(base, p).split(path.sep).join('/'));
+  }
+  return out.sort();
+}
+
+test('the zip holds the served tree, the worker and the installer, with index.html at its root', { skip: why }, () => {
+  const r = spawnSync('unzip', ['-Z1', ZIP], { encoding: 'utf8' });
+  assert.equal(r.status, 0, r.stderr);
+  const names = r.stdout.trim().split('\n');
+  const files = names.filter((n) => !n.endsWith('/')).sort();
+  // no leading folder, no absolute or climbing paths
+  for (const n of names) assert.doesNotMatch(n, /^\/|(^|\/)\.\.(\/|$)|\\/, n);
+  const want = [...tree(GAME), 'sw.js', 'downloads/VOQ_TheGame_Setup.exe'].sort();
+  assert.deepEqual(files, want);
+
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'voq-zip-'));
+  try {
+    assert.equal(spawnSync('unzip', ['-q', ZIP, '-d', dir]).status, 0);
+    assert.ok(fs.readFileSync(path.join(dir, 'downloads/VOQ_TheGame_Setup.exe')).equals(fs.readFileSync(SETUP)), 'the installer as built');
+    const html = fs.readFileSync(path.join(dir, 'index.html'), 'utf8');
+    // what the page loads is relative to its folder (link previews name the site itself, by design)
+    const loads = [...html.matchAll(/\b(?:src|href)="([^"]*)"|url\(([^)]*)\)/g)].map((m) => m[1] || m[2]);
+    assert.ok(loads.length > 10, 'found the page\'s references');
+    for (const u of loads) assert.doesNotMatch(u, /^(\/|[a-z]+:)/i, u);
+    for (const u of loads) assert.ok(fs.existsSync(path.join(dir, u.split(/[?#]/)[0])), u + ' is in the zip');
+    assert.match(html, /serviceWorker\.register\('sw\.js'\)/);
+    assert.match(html, /window\.VOQ_APK = 0;/, 'no Android package: its link is switched off');
+    const manifest = JSON.parse(fs.readFileSync(path.join(dir, 'manifest.webmanifest'), 'utf8'));
+    assert.equal(manifest.start_url, './');
+    for (const i of manifest.icons) assert.ok(fs.existsSync(path.join(dir, i.src)), i.src);
+    const sw = fs.readFileSync(path.join(dir, 'sw.js'), 'utf8');
+    const kept = JSON.parse(/const FILES = (\[.*\]);/.exec(sw)[1]);
+    assert.deepEqual(kept.filter((f) => f.startsWith('downloads/')), [], 'the worker never keeps downloads/');
+    assert.deepEqual(kept.filter((f) => f !== './').sort(), want.filter((f) => !['sw.js', 'index.html'].includes(f) && !f.startsWith('downloads/')));
+  } finally {
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+});
