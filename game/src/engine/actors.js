@@ -170,13 +170,19 @@ export function shadow(a, scale, fname, flip, lying) {
   ctx.fill();
 }
 
-export function drawBubble(a) {
-  const b = a.bubble;
-  if (!b || !(b.t > 0) || !has('PFont')) return;
-  const tw = PFont.width(b.text, 2);
-  const bw = tw + 28, bh = 30;
-  const top = a.y - a.z - a.h * (a.mul || 1) - 48;
-  const left = Math.round(a.sx - bw / 2);
+// Speech bubbles: a box of the text's width + 28 and 30 high, cut corners 2 above and below, a tail
+// 12 below. In a drawing of the fight they are laid out together once the actors are drawn: a
+// boss's line stays where it is said, and the hero's bubble moves off it and off the banners.
+const BUBBLE_H = 30, BUBBLE_PAD = 28, CORNER = 2, TAIL = 12, BUBBLE_GAP = 4;
+const BUBBLE_AREA = { x0: 0, x1: 960, y0: 56, y1: 482 };   // between the HUD's bars
+let laying = null;
+
+const bubbleBox = (left, top, bw) => ({ x0: left, x1: left + bw, y0: top - CORNER, y1: top + BUBBLE_H + TAIL });
+const boxesMeet = (a, b) => a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
+const inArea = (b) => b.x0 >= BUBBLE_AREA.x0 && b.x1 <= BUBBLE_AREA.x1 && b.y0 >= BUBBLE_AREA.y0 && b.y1 <= BUBBLE_AREA.y1;
+
+function paintBubble(words, left, top, bw) {
+  const bh = BUBBLE_H;
   ctx.fillStyle = '#000';
   ctx.fillRect(left, top, bw, bh);
   ctx.fillRect(left + 2, top - 2, bw - 4, bh + 4);
@@ -189,7 +195,63 @@ export function drawBubble(a) {
   ctx.lineTo(left + 16, top + bh + 12);
   ctx.closePath();
   ctx.fill();
-  PFont.draw(ctx, b.text, left + 14, top + 8, 2, '#fff', 'left', null);
+  PFont.draw(ctx, words, left + 14, top + 8, 2, '#fff', 'left', null);
+}
+
+export function drawBubble(a) {
+  const b = a.bubble;
+  if (!b || !(b.t > 0) || !has('PFont')) return;
+  const bw = PFont.width(b.text, 2) + BUBBLE_PAD;
+  const top = a.y - a.z - a.h * (a.mul || 1) - 48;
+  const left = Math.round(a.sx - bw / 2);
+  if (laying) laying.list.push({ words: b.text, left, top, bw, hero: a.team === 'player' });
+  else paintBubble(b.text, left, top, bw);
+}
+
+// The nearest free spot for a bubble: its own, else one beside, above or below what is in the way
+// (and one step further from there), inside the area between the HUD's bars.
+function freeSpot(q, taken) {
+  const free = (left, top) => {
+    const b = bubbleBox(left, top, q.bw);
+    return !taken.some((o) => boxesMeet(b, o));
+  };
+  if (free(q.left, q.top)) return [q.left, q.top];
+  let tries = [[q.left, q.top]];
+  for (let round = 0; round < 2; round++) {
+    const next = [];
+    for (const [left, top] of tries) {
+      const b = bubbleBox(left, top, q.bw);
+      for (const o of taken) {
+        if (!boxesMeet(b, o)) continue;
+        next.push([left, o.y0 - BUBBLE_GAP - (b.y1 - top)], [left, o.y1 + BUBBLE_GAP + (top - b.y0)],
+          [o.x0 - BUBBLE_GAP - q.bw, top], [o.x1 + BUBBLE_GAP, top]);
+      }
+    }
+    const fits = next.filter(([left, top]) => inArea(bubbleBox(left, top, q.bw)) && free(left, top));
+    if (fits.length) {
+      const far = ([left, top]) => Math.hypot(left - q.left, top - q.top);
+      return fits.reduce((best, s) => (far(s) < far(best) ? s : best));
+    }
+    tries = next;
+  }
+  return [q.left, q.top];
+}
+
+// Bubbles of this drawing wait for layBubbles; keepOff: screen boxes they must leave free (banners).
+export function holdBubbles(keepOff) {
+  laying = { list: [], keepOff: Array.isArray(keepOff) ? keepOff : [] };
+}
+export function layBubbles() {
+  const l = laying;
+  laying = null;
+  if (!l || !l.list.length || !has('PFont')) return;
+  const taken = l.keepOff.slice();
+  // everyone else's words first: the hero is the one who makes room
+  for (const q of l.list.filter((b) => !b.hero).concat(l.list.filter((b) => b.hero))) {
+    const [left, top] = freeSpot(q, taken);
+    taken.push(bubbleBox(left, top, q.bw));
+    paintBubble(q.words, left, top, q.bw);
+  }
 }
 
 export function drawFx() {

@@ -1,7 +1,7 @@
 // The funland boss: the clown head that tears out of the tent, floats, slams and throws balloons.
 import { Enemy } from './enemies.js';
 import { clamp, rint, rnd, sign } from './frame.js';
-import { G, WD } from './state.js';
+import { G, WD, sceneT } from './state.js';
 import { addScore } from './score.js';
 import { LAST_ENEMY_STEPS, diffRow, sfx, yBot } from './kit.js';
 import { registerKind, spawnEnemy } from './kinds.js';
@@ -61,6 +61,8 @@ export class Clown extends Enemy {
   get lo() { return WD.camX + DRIFT_LO; }
   get hi() { return WD.camX + DRIFT_HI; }
   get low() { return this.hp < this.maxHp / 2; }
+  // dying, it swells, bursts and flies round the screen: the stage clears once it is gone
+  get leaving() { return this.dead && !this.gone; }
   // x and height of the body for hits follow the head
   settle() {
     this.x = this.cx;
@@ -187,7 +189,7 @@ export class Clown extends Enemy {
       const to = clamp(p.x + CT.hoverAhead * this.hoverSide, this.lo, this.hi);
       this.cx += (to - this.cx) * CT.hoverEase;
     }
-    const bob = CLOWN.hoverY + CT.hoverBob * Math.sin(CT.hoverBobRate * G.t);
+    const bob = CLOWN.hoverY + CT.hoverBob * Math.sin(CT.hoverBobRate * sceneT());
     this.cy += (bob - this.cy) * CT.hoverYEase;
     if (this.t % CT.hoverFlip === CT.hoverFlip - 1) this.hoverSide = -this.hoverSide;
     if (this.cd > 0 || !p || p.state === 'dead' || p.state === 'respawn' || p.dead) return;

@@ -48,7 +48,9 @@ export class Hand extends Enemy {
       WD.parts.push({ x: this.x + rnd(-20, 20), y: this.y, vx: 0, vy: rnd(-2, -1), g: 0, life: 16, c: '#ffb020', s: 5 });
     }
     if (this.t >= HAND.warn) {
+      // hittable from this step: the player, updated first, strikes at it in the next one
       this.set('up');
+      this.hittable = true;
       sfx('fire');
     }
   }

@@ -1,6 +1,6 @@
 // The hell backdrop's living lava: wobbling strips, glow bands, glints and the swaying lava hands.
 import { ATL, FR, IMG, W, ctx } from './frame.js';
-import { G, WD } from './state.js';
+import { WD, sceneT } from './state.js';
 import { LAVA_PIC, hellData } from './devil-data.js';
 import { F_H, F_OX, F_OY, F_SCALE, F_SHEET, F_W, F_X, F_Y } from '../shared/atlas-frame.js';
 
@@ -111,7 +111,7 @@ function drawLavaHands(list, cam, t) {
 
 // Drawn right after the hell backdrop, every frame of the hell stage.
 export function drawHellAnim() {
-  const cam = Math.round(WD.camX), t = G.t;
+  const cam = Math.round(WD.camX), t = sceneT();
   const lava = IMG[LAVA_PIC];
   if (lava && lava.width) drawLava(lava, cam, t);
   const d = hellData();

@@ -1,7 +1,7 @@
 // The hell boss: the devil statue in the backdrop. It cannot be hit; it raises hands and spits skulls,
 // and only blows on its hands hurt it. Its drawings and the living lava live in the devil-* modules.
 import { W, clamp, ctx, rint, rnd } from './frame.js';
-import { G, WD } from './state.js';
+import { WD, sceneT } from './state.js';
 import { spr } from './sprites.js';
 import { guard } from './errors.js';
 import { addScore } from './score.js';
@@ -133,7 +133,7 @@ export class Demon extends Enemy {
   }
   drawEyes(k, ox) {
     if (!(k > 0)) return;
-    const pulse = this.eyeFlash > 0 ? 1 : 0.72 + 0.28 * Math.sin(0.13 * G.t);
+    const pulse = this.eyeFlash > 0 ? 1 : 0.72 + 0.28 * Math.sin(0.13 * sceneT());
     const a = k * pulse;
     const cam = WD.camX;
     const R = EYE_GLOW.r0 + EYE_GLOW.grow * a;

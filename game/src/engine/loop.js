@@ -12,9 +12,12 @@ const STEP_MS = 1000 / 60;
 const MAX_GAP_MS = 100;      // a longer frame gap counts as this much
 const MAX_STEPS = 5;         // per display frame
 const STEP_EPS = 1e-6;       // float slack so 30 Hz frames (33.33 ms) always make two steps
+// screens in front of a stage or the run that hold its picture still (their steps stop its clock)
+const STILL_MODES = new Set(['paused', 'clear', 'over', 'runmenu']);
 
 export function step() {
   G.t++;
+  if (STILL_MODES.has(G.mode)) G.stillT++;
   call('Input', 'update');
   call('SND', 'setRain', G.mode === 'play' && WD.rain ? WD.rain.k : 0);
   const mode = G.mode;

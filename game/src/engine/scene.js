@@ -1,11 +1,11 @@
 // The fight scene, drawn in its fixed layer order.
-import { call } from '../shared/services.js';
+import { call, has } from '../shared/services.js';
 import { FR, H, IMG, W, clamp, ctx, rnd } from './frame.js';
 import { G, WD } from './state.js';
 import { spr } from './sprites.js';
 import { guard } from './errors.js';
-import { INTRO, introFrame } from './world.js';
-import { LAYER, drawFx } from './actors.js';
+import { CLEAR_SCREEN_AT, CLEAR_TEXT_FROM, INTRO, introFrame } from './world.js';
+import { LAYER, drawFx, holdBubbles, layBubbles } from './actors.js';
 import { drawVignette, renderHUD } from './hud.js';
 import { drawHellAnim } from './devil-lava.js';
 import { drawClownHome } from './clown-draw.js';
@@ -23,20 +23,8 @@ function drawParts(bg) {
   }
 }
 
-export function renderFight() {
-  const st = WD.stage, cam = WD.camX;
-  const shaking = WD.shake !== 0;
-  ctx.save();
-  if (shaking) {
-    const amp = WD.shake * shakeScale();
-    ctx.translate(Math.round(rnd(-amp, amp)), Math.round(rnd(-amp, amp)));
-  }
-  if (WD.bg) ctx.drawImage(WD.bg, Math.round(cam), 0, W, H, 0, 0, W, H);
-  if (st.id === 'hell') guard(drawHellAnim);
-  if (st.grass) guard(drawGrass);
-  call('ANIM', 'draw', st.id, cam, { bg: WD.bg });
-  guard(drawLamps);
-  drawParts(true);
+// The devil and the clown (part of the backdrop), the bed, then everyone else by their feet.
+function drawActors(st, cam) {
   let behind = 0;
   for (const e of WD.ents) {
     if (e.layer !== LAYER.backdrop) continue;
@@ -56,6 +44,53 @@ export function renderFight() {
   const order = behind ? WD.ents.filter((e) => e.layer !== LAYER.backdrop) : WD.ents.slice();
   order.sort((a, b) => a.y - b.y);
   for (const e of order) e.draw();
+}
+
+// The HUD's big texts, where it writes them (size 6, centred): the warning (which jitters a few
+// pixels) and STAGE CLEAR. Speech bubbles keep off them.
+const BANNER = { x: 480, size: 6, slack: 4, warnY: 200, clearY: 210, clearText: 'STAGE CLEAR' };
+function bannerBoxes() {
+  if (!has('PFont')) return [];
+  const out = [];
+  const box = (text, y) => {
+    const w = PFont.width(text, BANNER.size) + BANNER.size;
+    const s = BANNER.slack;
+    out.push({ x0: BANNER.x - w / 2 - s, x1: BANNER.x + w / 2 + s + BANNER.size, y0: y - s, y1: y + 8 * BANNER.size + s });
+  };
+  if (WD.msg && WD.msg.t > 0) box(WD.msg.text, BANNER.warnY);
+  if (WD.clearT > CLEAR_TEXT_FROM && WD.clearT < CLEAR_SCREEN_AT) box(BANNER.clearText, BANNER.clearY);
+  return out;
+}
+
+// The shake's offset, new each frame of play; behind a screen (pause, clear, game over) the last one
+// is held, so a frozen shake does not make the still picture tremble.
+let held = [0, 0];
+function shakeOffset() {
+  if (G.mode !== 'play') return held;
+  const amp = WD.shake * shakeScale();
+  held = amp ? [Math.round(rnd(-amp, amp)), Math.round(rnd(-amp, amp))] : [0, 0];
+  return held;
+}
+
+export function renderFight() {
+  const st = WD.stage, cam = WD.camX;
+  ctx.save();
+  if (WD.shake !== 0) {
+    const [ox, oy] = shakeOffset();
+    ctx.translate(ox, oy);
+  } else held = [0, 0];
+  if (WD.bg) ctx.drawImage(WD.bg, Math.round(cam), 0, W, H, 0, 0, W, H);
+  if (st.id === 'hell') guard(drawHellAnim);
+  if (st.grass) guard(drawGrass);
+  call('ANIM', 'draw', st.id, cam, { bg: WD.bg });
+  guard(drawLamps);
+  drawParts(true);
+  holdBubbles(bannerBoxes());
+  try {
+    drawActors(st, cam);
+  } finally {
+    layBubbles();
+  }
   for (const f of Array.isArray(st.fg) ? st.fg : []) {
     const im = f && IMG[f.img];
     if (im && Number.isFinite(f.x) && Number.isFinite(f.y)) ctx.drawImage(im, Math.round(f.x - cam), f.y);

@@ -1,6 +1,6 @@
 // The graveyard's grass: 16 wind frames made once from the grass picture, one copy drawn a step.
 import { IMG, ctx, clamp } from './frame.js';
-import { G, WD } from './state.js';
+import { WD, sceneT } from './state.js';
 import { stageGrass } from './setpieces-stage.js';
 import { stageList } from '../shared/stages.js';
 
@@ -62,7 +62,7 @@ export function buildGrass() {
 export const grassReady = () => frames.length === FRAMES;
 
 export function grassFrame(speed) {
-  return frames[Math.floor(G.t * speed) % FRAMES];
+  return frames[Math.floor(sceneT() * speed) % FRAMES];
 }
 
 // One frame's columns from round(cam) on, from screen x -PAD, at screen row y. The run's segments

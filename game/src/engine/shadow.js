@@ -23,6 +23,7 @@ const CALL_LINE_STEPS = 70;
 const HH = 185, HEIGHT = 210;
 const KEEP_AWAY = 120;                 // px from the player it walks to
 const ENTER_MARGIN = 40;               // on screen by this much, it starts the fight
+const VIEW_MARGIN = 40;                // and strikes only from this far inside the screen
 const WALK_EVERY = 8, MOVING = 0.3;
 const ATK_DX = 170, ATK_DY = 14;
 const SPEC_HP = 0.45, SPEC_DX = 200, SPEC_DY = 50;
@@ -118,6 +119,11 @@ export class ShadowBoss extends Enemy {
       this.set('tele');
       return;
     }
+    // knocked past the edge it walks back (pickX is on screen) before it strikes
+    if (!this.onScreen(VIEW_MARGIN)) {
+      this.walkCycle();
+      return;
+    }
     if (this.specCd <= 0 && this.hp < SPEC_HP * this.maxHp && gx < SPEC_DX && gy < SPEC_DY) {
       this.specCd = rint(SPEC_CD[0], SPEC_CD[1]);
       this.stand();
@@ -137,6 +143,9 @@ export class ShadowBoss extends Enemy {
       } else this.startString(STRINGS.dash);
       return;
     }
+    this.walkCycle();
+  }
+  walkCycle() {
     this.moveSp = Math.hypot(this.vx, this.vy);
     if (this.moveSp > MOVING && ++this.animT >= WALK_EVERY) {
       this.animT = 0;

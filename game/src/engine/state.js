@@ -28,7 +28,12 @@ export const G = {
   costume: { on: 0, s: 0, p: 0, f: 0 },
   speed: 1,
   alpha: 0,
+  stillT: 0,
 };
+
+// The clock of a stage's moving backdrop (grass, lava, glowing eyes): the page's steps less those
+// spent behind a screen that holds the picture still, so nothing sways behind the pause.
+export const sceneT = () => G.t - G.stillT;
 
 // The world of the stage being played; refilled at every stage start.
 export const WD = {

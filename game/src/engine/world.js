@@ -154,9 +154,12 @@ function updateCamera() {
   }
 }
 
+// An enemy that is still leaving (the clown's burst and flight) holds the wave until it is gone.
+const inWave = (e) => e.team === 'enemy' && (!e.dead || !!e.leaving) && !e.isProj && !e.part;
+
 function waveBeaten() {
   if (WD.pending.length) return false;
-  return !WD.ents.some((e) => e.team === 'enemy' && !e.dead && !e.isProj && !e.part);
+  return !WD.ents.some(inWave);
 }
 
 function updateWaves() {

@@ -3,7 +3,7 @@ import { G, flashScale, gcall, heroPrefix, shakeScale, svc } from './env.js';
 import { BAT_DOWN, BAT_UP, heartFrames, patternCanvas } from './art.js';
 import { drawBackdrop, drawFront } from './backdrop.js';
 import { drawHud } from './hud.js';
-import { pick, rint, rnd } from './random.js';
+import { drawPick as pick, drawRint as rint, drawRnd as rnd } from './random.js';
 import { S } from './record.js';
 import { TAU } from '../shared/maths.js';
 
@@ -268,10 +268,20 @@ function drawShot(s) {
   } else spr(s.variant ? 'orb_' + s.variant : 'orb', sx, gy - s.z, { rot: -0.25 * s.t });
 }
 
-function drawWorld() {
+// The shake's offset: new each frame of the run, held behind its pause and end screens so the
+// still picture does not tremble.
+let held = [0, 0];
+function shakeOffset(live) {
+  if (!live) return held;
   const amp = R.shake * shakeScale();
+  held = amp > 0 ? [Math.round(rnd(-amp, amp)), Math.round(rnd(-amp, amp))] : [0, 0];
+  return held;
+}
+
+function drawWorld(live) {
+  const [ox, oy] = shakeOffset(live);
   ctx.save();
-  if (amp > 0) ctx.translate(Math.round(rnd(-amp, amp)), Math.round(rnd(-amp, amp)));
+  if (R.shake > 0) ctx.translate(ox, oy);
   drawBackdrop(ctx);
   for (const q of R.amb) rect(X(q), q.y, q.s, q.paper ? q.s * 0.7 : q.s, q.c);
   const th = R.things;
@@ -319,7 +329,7 @@ export function render() {
   R.camX = cam + d * a;
   drawnCam = R.camX;
   try {
-    drawWorld();
+    drawWorld(g2.mode === 'run');
     if (R.flashT > 0) veil(R.flashC, (R.flashT / R.flashMax) * flashScale());
     if (R.trans >= 0) veil('#000', R.trans < TRANS_HALF ? R.trans / TRANS_HALF : 1 - (R.trans - TRANS_HALF) / TRANS_HALF);
     gcall('drawVignette', null);

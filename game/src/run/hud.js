@@ -5,6 +5,11 @@ import { heartIcon } from './art.js';
 
 const TIPS_T = 420, TIPS_FADE = 60;
 const W = 960;
+// The heart count sits right-aligned at COUNT_RIGHT, moved right as it grows so that it never
+// reaches back over the heart icon; the shield ring keeps this far left of the place label.
+const ICON_X = 268, ICON_Y = 2, ICON_W = 34, COUNT_RIGHT = 322, COUNT_GAP = 4, COUNT_SIZE = 2;
+const RING_X = 428, RING_Y = 44, RING_R = 6, RING_LINE = 2, RING_GAP = 4;
+const LABEL_X = 480, LABEL_Y = 38;
 
 const pad7 = (n) => String(Math.max(0, Math.floor(n) || 0)).padStart(7, '0');
 
@@ -58,6 +63,7 @@ export function drawHud(ctx, R) {
   const txt = (s, x, y, sc, c, al) => { if (font) font.draw(ctx, s, x, y, sc, c, al || 'left'); };
   const row = SPEEDS[R.speed], fast = row.foes, p = R.p;
   const touch = isTouchScreen();
+  const label = R.zone.name + ' - ' + R.speed.toUpperCase();
   ctx.fillStyle = '#000';
   ctx.fillRect(0, 0, W, 54);
   ctx.fillRect(0, 540 - 58, W, 58);
@@ -75,8 +81,12 @@ export function drawHud(ctx, R) {
   ctx.strokeRect(9.5, 3.5, 47, 47);
   txt('KESTRUN', 68, 6, 2, '#fff');
   const hi = heartIcon();
-  if (hi) ctx.drawImage(hi, 268, 2);
-  txt(String(R.coins), 322, 6, 2, '#ffe070', 'right');
+  if (hi) ctx.drawImage(hi, ICON_X, ICON_Y);
+  const coins = String(R.coins);
+  // the drawn text is one size wider than its glyphs (the drop shadow)
+  const countW = font ? font.width(coins, COUNT_SIZE) + COUNT_SIZE : 0;
+  const countRight = Math.max(COUNT_RIGHT, ICON_X + ((hi && hi.width) || ICON_W) + COUNT_GAP + countW);
+  txt(coins, countRight, 6, COUNT_SIZE, '#ffe070', 'right');
   gcall('bar', 68, 24, 252, 12, Math.max(0, Math.min(1, R.camX / R.zoneEnd)), '#ffd23a');
   // purple bar: the special at FAST, the speed otherwise
   ctx.fillStyle = '#1d1530';
@@ -93,15 +103,17 @@ export function drawHud(ctx, R) {
     }
     ctx.globalAlpha = 1;
     if (p.shield) {
+      const labelLeft = LABEL_X - Math.floor((font ? font.width(label, 1) + 1 : 0) / 2);
+      const rx = Math.min(RING_X, labelLeft - RING_GAP - RING_R - RING_LINE / 2);
       ctx.strokeStyle = '#bff0ff';
-      ctx.lineWidth = 2;
+      ctx.lineWidth = RING_LINE;
       ctx.beginPath();
-      ctx.arc(428, 44, 6, 0, Math.PI * 2);
+      ctx.arc(rx, RING_Y, RING_R, 0, Math.PI * 2);
       ctx.stroke();
     }
   }
   txt(pad7(R.score), 480, 8, 3, '#fff', 'center');
-  txt(R.zone.name + ' - ' + R.speed.toUpperCase(), 480, 38, 1, '#9d93b8', 'center');
+  txt(label, LABEL_X, LABEL_Y, 1, '#9d93b8', 'center');
   const right = Number(gcall('hudRight')) || W - 12;
   const rec = isRecord(R);
   txt(rec ? 'NEW RECORD!' : 'HI SCORE', right, 6, 2, rec ? '#ffe070' : '#fff', 'right');

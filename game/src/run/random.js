@@ -8,6 +8,12 @@ export const rint = (a, b) => Math.min(b, Math.floor(rnd(a, b + 1)));
 export const chance = (p) => src() < p;
 export const pick = (list) => list[Math.min(list.length - 1, Math.floor(src() * list.length))];
 
+// Drawing's own randomness (shake, bubbles, trails): never the run's source, so a seeded run lays
+// the same track whatever the display's frame rate.
+export const drawRnd = (a, b) => a + Math.random() * (b - a);
+export const drawRint = (a, b) => Math.min(b, Math.floor(drawRnd(a, b + 1)));
+export const drawPick = (list) => list[Math.min(list.length - 1, Math.floor(Math.random() * list.length))];
+
 // mulberry32: small, fast and good enough for repeatable runs
 export function seeded(seed) {
   let a = seed >>> 0;

@@ -1,0 +1,243 @@
+'use strict';
+// Found by playing the bosses: the clown's clear waits until it is gone, a devil hand can be hit from
+// the step it rises, the shadow walks back into view before it strikes, bubbles keep off the bosses'
+// lines and the banners, and a paused fight stands still (grass, lava, shake).
+const test = require('node:test');
+const assert = require('node:assert/strict');
+const { fight } = require('./fight-kit');
+
+const GRAVEYARD = 1, HELL = 2, FUNLAND = 3, CORRIDOR = 4;
+
+// the canvas calls of one drawing of the fight
+function drawn(f) {
+  const ctx = f.page.ctx;
+  ctx.calls.length = 0;
+  f.dbg.render();
+  return ctx.calls.slice();
+}
+// the world layer of a drawing: the calls inside the first save and its matching restore
+function worldLayer(calls) {
+  let depth = 0;
+  const out = [];
+  for (const c of calls) {
+    if (c.op === 'save') depth++;
+    if (depth > 0) out.push(c);
+    if (c.op === 'restore' && --depth === 0) break;
+  }
+  return out;
+}
+// a drawing call as plain data: pictures by their grass frame or size
+const plain = (c) => ({
+  op: c.op,
+  m: c.m,
+  alpha: c.alpha,
+  args: c.args.map((a) => (a && typeof a === 'object' ? (a.grassFrame != null ? 'grass' + a.grassFrame : 'pic' + a.width + 'x' + a.height) : a)),
+});
+
+// Text drawn by the pixel font during one drawing: text, place, size, alignment and the screen offset.
+function textsOf(f) {
+  const out = [];
+  const font = f.win.PFont, real = font.draw;
+  font.draw = (ctx, s, x, y, sc = 2, col, al = 'left', sh) => {
+    out.push({ s: String(s), x, y, sc, al, ox: ctx.m ? ctx.m[4] : 0, oy: ctx.m ? ctx.m[5] : 0 });
+    return real.call(font, ctx, s, x, y, sc, col, al, sh);
+  };
+  f.dbg.render();
+  font.draw = real;
+  return out;
+}
+// The screen box of a speech bubble from its text (drawn at left + 14, top + 8): the box with its
+// cut corners (2 above and below) and its tail (12 below).
+function bubbleBox(f, t) {
+  const bw = f.win.PFont.width(t.s, 2) + 28;
+  const left = t.x - 14 + t.ox, top = t.y - 8 + t.oy;
+  return { x0: left, x1: left + bw, y0: top - 2, y1: top + 30 + 12 };
+}
+// The screen box of a centred banner text (7 rows of the font and its shadow).
+function bannerBox(f, t) {
+  const w = f.win.PFont.width(t.s, t.sc) + t.sc;
+  const left = t.x - Math.floor(w / 2) + t.ox;
+  return { x0: left, x1: left + w, y0: t.y + t.oy, y1: t.y + t.oy + 8 * t.sc };
+}
+const overlap = (a, b) => a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
+
+test('the clown keeps the stage from clearing until it is gone, then the clear follows', async () => {
+  const f = await fight();
+  const p = f.stage(FUNLAND, { x: 2300, y: 440 });
+  p.invul = 1e9;
+  Object.assign(f.WD, { camX: 1920, lock: true, waveIdx: 4, wave: f.WD.stage.waves[4] });
+  const c = f.dbg.spawnEnemy('dalghak', 1);
+  f.WD.boss = c;
+  Object.assign(c, { home: false, painted: false, torn: true, balloons: 0, sc: 1, cd: 1e9, tx: p.x, ty: p.y, cx: p.x, cy: p.y - 84 });
+  c.y = p.y;
+  c.set('stuck');
+  c.settle();
+  c.hp = 1;
+  c.takeHit({ dmg: 50, knock: true, dir: 1 }, p);
+  assert.equal(c.state, 'die');
+  f.sounds.length = 0;
+  let steps = 0;
+  while (c.state !== 'gone') {
+    f.step();
+    f.G.hitstop = 0;
+    if (c.state === 'gone') break;
+    assert.equal(f.WD.clearT, -1, 'no clear while it swells, bursts and flies (step ' + c.t + ')');
+    assert.notEqual(p.state, 'victory');
+    assert.ok(!f.sounds.includes('clear'));
+    assert.ok(++steps < 400, 'the clown comes to its end');
+  }
+  f.until(() => f.WD.clearT >= 0, 3);
+  assert.equal(p.state, 'victory');
+  assert.ok(f.sounds.includes('clear'));
+});
+
+test('a devil hand can be hit from the step it rises into up', async () => {
+  const f = await fight();
+  const p = f.stage(HELL, { x: 1500, y: 420 });
+  p.invul = 1e9;
+  Object.assign(f.WD, { camX: 1190, lock: true });
+  const d = f.dbg.spawnEnemy('sheytoon', 1);
+  d.awake = 100;
+  d.handCd = d.fireCd = 1e9;
+  const h = d.raiseHand(p);
+  h.x = p.x + 60;
+  h.y = p.y;
+  f.until(() => h.state === 'up', 100);
+  assert.equal(h.t, 0, 'this is the step it rose');
+  assert.equal(h.hittable, true);
+  // the player is updated before the hand: his blow in the next step meets the hand as it is now
+  const box = { x0: p.x, x1: p.x + 100, y: p.y, dy: 14, dmg: 7, kb: 2 };
+  p.hitSet = new Set();
+  assert.equal(f.dbg.boxHits(p, box, [h]), 1);
+  assert.equal(h.hp, 30 - 7);
+});
+
+test('the shadow walks back into view before it starts an attack, a jump or its special', async () => {
+  // [where it stands, beyond the right edge; what may start: attack or special]
+  const CAM = 1920;
+  for (const [dx, special] of [[1030, false], [1030, true], [990, false], [975, true]]) {
+    const f = await fight({ seed: dx + (special ? 1 : 0) });
+    const p = f.stage(CORRIDOR, { x: CAM + 926, y: 440 });
+    p.face = 1;
+    p.invul = 1e9;
+    Object.assign(f.WD, { camX: CAM, lock: true, waveIdx: 99 });
+    const b = f.enemy('sayeh', CAM + dx, 440, 'chase');
+    b.adds = 2;
+    b.teleCd = 1e9;
+    b.cd = special ? 1e9 : 0;
+    b.specCd = special ? 0 : 1e9;
+    if (special) b.hp = b.maxHp * 0.4;
+    let started = null;
+    for (let i = 0; i < 300 && !started; i++) {
+      f.step();
+      f.G.hitstop = 0;
+      if (['attack', 'jump', 'special'].includes(b.state)) started = { state: b.state, x: b.x - f.WD.camX };
+    }
+    assert.ok(started, `from ${dx} it does start something`);
+    assert.ok(started.x + b.w <= 960, `${started.state} started with its body in view (at ${started.x})`);
+    if (special) assert.equal(started.state, 'special');
+  }
+});
+
+test('the hero\'s bubble keeps off a boss\'s line and the STAGE CLEAR banner; the boss\'s line stays put', async () => {
+  // the clown's last words right over the hero's head
+  {
+    const f = await fight();
+    const p = f.stage(FUNLAND, { x: 2400, y: 440 });
+    p.invul = 1e9;
+    Object.assign(f.WD, { camX: 1920, lock: true, waveIdx: 4, wave: f.WD.stage.waves[4], shake: 0, flashT: 0 });
+    const c = f.dbg.spawnEnemy('dalghak', 1);
+    Object.assign(c, { home: false, painted: false, torn: true, balloons: 0, sc: 1, cd: 1e9 });
+    // its bubble is placed at (cx - 30, cy - 66) with no height: put it where the hero's would be
+    c.cx = p.x + 30;
+    c.cy = p.y - p.h + 66;
+    c.y = p.y;
+    c.set('hover');
+    c.settle();
+    c.say('NOT FUNNY!', 60);
+    p.say('VOQ', 150);
+    const t = textsOf(f);
+    const line = t.find((q) => q.s === 'NOT FUNNY!'), voq = t.find((q) => q.s === 'VOQ');
+    assert.ok(line && voq, 'both bubbles drawn');
+    const bw = f.win.PFont.width('NOT FUNNY!', 2) + 28;
+    assert.equal(line.x - 14, Math.round(c.cx - f.WD.camX - 30 - bw / 2), 'the line where the clown says it');
+    assert.equal(line.y - 8, c.cy - 66 - 48);
+    assert.ok(!overlap(bubbleBox(f, voq), bubbleBox(f, line)), 'VOQ clear of the clown\'s line');
+  }
+  // the clear: the hero in the middle of the screen, the banner over him
+  for (const x of [300, 480, 700]) {
+    const f = await fight();
+    const p = f.stage(GRAVEYARD, { x: 1000 + x, y: 440 });
+    const waves = f.WD.stage.waves;
+    Object.assign(f.WD, { camX: 1000, lock: true, waveIdx: waves.length - 1, wave: waves[waves.length - 1], shake: 0, flashT: 0 });
+    f.dbg.beginClear();
+    f.step(30);
+    assert.ok(f.WD.clearT > 20 && p.bubble.t > 0);
+    const t = textsOf(f);
+    const banner = t.find((q) => q.s === 'STAGE CLEAR'), voq = t.find((q) => q.s === 'VOQ');
+    assert.ok(banner && voq, 'banner and bubble drawn');
+    assert.ok(!overlap(bubbleBox(f, voq), bannerBox(f, banner)), `VOQ clear of the banner with the hero at ${x}`);
+    const b = bubbleBox(f, voq);
+    assert.ok(b.y0 >= 54 && b.x0 >= 0 && b.x1 <= 960, 'the bubble stays on screen below the top bar');
+  }
+});
+
+// Lets the page's clock and loads run until cond() holds (the stage's pictures come in the background).
+async function settle(f, cond, what) {
+  for (let i = 0; i < 500; i++) {
+    if (cond()) return;
+    f.page.tick(20);
+    await new Promise((r) => setImmediate(r));
+  }
+  assert.fail('never ready: ' + what);
+}
+const hasGrass = (calls) => calls.some((c) => c.op === 'drawImage' && c.args[0] && c.args[0].grassFrame != null);
+
+// A fight on a stage with its pictures in, a few steps in, then paused with this shake.
+async function pausedOn(si, shake) {
+  const f = await fight();
+  f.stage(si);
+  if (si === GRAVEYARD) await settle(f, () => hasGrass(drawn(f)), 'the grass');
+  else await settle(f, () => f.GAME.IMG['assets/hell_lava.png'], 'the lava picture');
+  f.step(7);
+  f.WD.shake = shake;
+  drawn(f);
+  f.GAME.setMode('paused');
+  return f;
+}
+function assertStill(f, what) {
+  const first = worldLayer(drawn(f)).map(plain);
+  for (let i = 0; i < 40; i++) {
+    f.step();
+    assert.deepEqual(worldLayer(drawn(f)).map(plain), first, `${what}: the same picture ${i + 1} steps into the pause`);
+  }
+  return first;
+}
+
+test('nothing of a stage moves behind the pause: the graveyard grass, the hell lava', async () => {
+  const grave = await pausedOn(GRAVEYARD, 0);
+  assert.ok(hasGrass(grave.page.ctx.calls), 'the grass is drawn');
+  assertStill(grave, 'graveyard');
+  const hell = await pausedOn(HELL, 0);
+  assertStill(hell, 'hell');
+  // and the grass sways again once the fight goes on
+  grave.GAME.setMode('play');
+  const frames = new Set();
+  for (let i = 0; i < 40; i++) {
+    grave.step();
+    frames.add(drawn(grave).find((c) => c.op === 'drawImage' && c.args[0] && c.args[0].grassFrame != null).args[0].grassFrame);
+  }
+  assert.ok(frames.size > 1, 'it sways in play');
+});
+
+test('a frozen shake draws the same offset every paused frame; in play it trembles anew', async () => {
+  for (const si of [GRAVEYARD, HELL]) {
+    const f = await pausedOn(si, 8);
+    const first = assertStill(f, 'stage ' + si);
+    assert.ok(first.some((c) => c.op === 'translate'), 'the shake is drawn');
+    f.GAME.setMode('play');
+    const offsets = new Set();
+    for (let i = 0; i < 6; i++) offsets.add(JSON.stringify(drawn(f).find((c) => c.op === 'translate').args));
+    assert.ok(offsets.size > 1, 'it trembles in play');
+  }
+});
