@@ -46,6 +46,9 @@ export async function bundle(names, src, out) {
         target: 'es2020',
         charset: 'utf8',
         legalComments: 'none',
+        // smaller scripts for a slow link; names kept, so errors and class names read as in the sources
+        minify: true,
+        keepNames: true,
         sourcemap: 'external',
         sourcesContent: true,
         metafile: true,

@@ -98,7 +98,9 @@
     m.muted = v === 0;
   }
 
-  function init() {
+  // opts.musicLater: the boot wants the title's pictures first, so the track waits for loadMusic
+  // (or for the first play) before it starts coming in.
+  function init(opts) {
     try {
       const o = JSON.parse(window.localStorage.getItem(STORE));
       if (o && typeof o === 'object') {
@@ -110,11 +112,30 @@
     if (!SND.music) {
       const m = document.createElement('audio');
       m.loop = true;
-      m.preload = 'auto';
-      m.src = MUSIC_DIR + DEFAULT_TRACK;
+      m.preload = opts && opts.musicLater ? 'none' : 'auto';
+      m.src = MUSIC_DIR + SND.track;
       SND.music = m;
+      routeMusic();
     }
     applyMusicVol();
+    if (SND.wantMusic && !pausedScreen()) startMusic();
+  }
+
+  // Over HTTP the element plays through a gain node: some platforms ignore the element's volume.
+  // The element may come after the context (the boot makes it once the title is up).
+  function routeMusic() {
+    const ctx = SND.ctx;
+    const proto = window.location && window.location.protocol;
+    if (!ctx || !SND.music || SND.musicGain || (proto !== 'http:' && proto !== 'https:')) return;
+    try {
+      const g = ctx.createGain();
+      const src = ctx.createMediaElementSource(SND.music);
+      src.connect(g);
+      g.connect(ctx.destination);
+      SND.musicGain = g;
+    } catch (e) {
+      SND.musicGain = null;
+    }
   }
 
   function pausedScreen() {
@@ -137,19 +158,7 @@
       const d = buf.getChannelData(0);
       for (let i = 0; i < d.length; i++) d[i] = Math.random() * 2 - 1;
       SND.noiseBuf = buf;
-      // Over HTTP the element plays through a gain node: some platforms ignore the element's volume.
-      const proto = window.location && window.location.protocol;
-      if (SND.music && (proto === 'http:' || proto === 'https:')) {
-        try {
-          const g = ctx.createGain();
-          const src = ctx.createMediaElementSource(SND.music);
-          src.connect(g);
-          g.connect(ctx.destination);
-          SND.musicGain = g;
-        } catch (e) {
-          SND.musicGain = null;
-        }
-      }
+      routeMusic();
       applyMusicVol();
     }
     const ctx = SND.ctx;
@@ -245,6 +254,10 @@
     if (SND.music && SND.music.paused) startMusic();
   }
 
+  function loadMusic() {
+    if (SND.music && SND.music.preload === 'none') SND.music.preload = 'auto';
+  }
+
   function stopMusic() { SND.wantMusic = false; pauseEl(); }
   function pauseMusic() { pauseEl(); }
   function resumeMusic() { if (SND.wantMusic) startMusic(); }
@@ -295,7 +308,7 @@
   }
 
   Object.assign(SND, {
-    init, unlock, play, tone, noise, ensureMusic, setTrack, stopMusic, pauseMusic, resumeMusic,
+    init, loadMusic, unlock, play, tone, noise, ensureMusic, setTrack, stopMusic, pauseMusic, resumeMusic,
     setMusicVol, setSfxVol, setMusicOn, setRain, applyMusicVol, save, FX,
   });
   window.SND = SND;

@@ -3,12 +3,17 @@
 // screenshots of each place (and frame strips of the curtain, a lava fall and a burning tree).
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const { startGame, available, seededRandom } = require('./harness');
+const { startGame, available, seededRandom, TEST_LIMIT } = require('./harness');
 
 const why = available() || false;
 let game = null;
 test.before(async () => { if (!why) game = await startGame({ browserLife: 120 }); });
 test.after(async () => { if (game) await game.close(); });
+
+// One page for every case: the grid runs start ANIM again on canvases of their own, and the
+// screenshots give it back the game's canvas and pictures (as the engine's boot does).
+const anim = () => game.shared();
+const realAnim = (page) => page.evaluate(() => window.ANIM.init(window.GAME.ctx, window.GAME.IMG));
 
 const pageErrors = (page) => game.messages(page).filter((m) => m.type === 'pageerror' || (m.type === 'error' && !/Failed to load resource/.test(m.text)));
 
@@ -109,8 +114,8 @@ async function gridRun({ id, grid, cams, steps }) {
 }
 
 for (const pl of PLACES) {
-  test(`${pl.id}: every moving detail moves in whole art pixels of ${pl.grid} px`, { skip: why, timeout: 120000 }, async () => {
-    const page = await game.open({ waitTitle: true });
+  test(`${pl.id}: every moving detail moves in whole art pixels of ${pl.grid} px`, { skip: why, timeout: TEST_LIMIT }, async () => {
+    const page = await anim();
     // where the clouds, bats and drips start is the same on every run
     await page.evaluate(seededRandom(12345));
     const r = await page.evaluate(gridRun, { ...pl, steps: pl.steps || 110 });
@@ -118,7 +123,6 @@ for (const pl of PLACES) {
     assert.ok(r.moved >= need, `the backdrop moves: ${r.moved} of ${r.frames} frames changed`);
     assert.deepEqual(r.bad, [], `cells off the ${pl.grid}-px grid (${r.cells} cells checked)`);
     assert.deepEqual(pageErrors(page), []);
-    await page.context().close();
   });
 }
 
@@ -152,12 +156,13 @@ const MOMENTS = {
   corridor: { cam: 160, hero: 600, prep: [[120], [400], [400]] },
 };
 
-test('screenshots: each place at three moments', { skip: why, timeout: 120000 }, async () => {
-  const page = await game.open({ waitTitle: true });
+test('screenshots: each place at three moments', { skip: why, timeout: TEST_LIMIT }, async () => {
+  const page = await anim();
+  await realAnim(page);
   for (const pl of PLACES) {
     const m = MOMENTS[pl.id];
     await page.evaluate(stageAt, { si: pl.si, cam: m.cam, hero: m.hero });
-    await page.waitForFunction(() => window.G.mode === 'play' && window.WD.stage, null, { timeout: 5000 });
+    await page.waitForFunction(() => window.G.mode === 'play' && window.WD.stage);
     const seen = [];
     for (let k = 0; k < m.prep.length; k++) {
       const [n, ev] = m.prep[k];
@@ -178,16 +183,17 @@ test('screenshots: each place at three moments', { skip: why, timeout: 120000 },
     assert.equal(new Set(seen).size, 3);
   }
   assert.deepEqual(pageErrors(page), []);
-  await page.context().close();
 });
 
-test('screenshot: the title backdrop lit by a strike', { skip: why, timeout: 60000 }, async () => {
-  const page = await game.open({ waitTitle: true });
+test('screenshot: the title backdrop lit by a strike', { skip: why, timeout: TEST_LIMIT }, async () => {
+  const page = await anim();
+  await realAnim(page);
+  // back on the title with the loop running
+  await page.evaluate(() => { window.G.speed = 1; window.UI.title(); });
   await page.evaluate(() => { window.ANIM.dbg.hospital.next = 2; });
-  await page.waitForFunction(() => window.ANIM.dbg.hospital.flash >= 0.8, null, { polling: 'raf', timeout: 5000 });
+  await page.waitForFunction(() => window.ANIM.dbg.hospital.flash >= 0.8, null, { polling: 'raf' });
   await game.shot(page, 'anim-title-strike');
   assert.deepEqual(pageErrors(page), []);
-  await page.context().close();
 });
 
 // Runs in the page: frames of the curtain, a lava fall and a burning tree side by side, each over
@@ -203,6 +209,7 @@ function strips() {
     const cv = document.createElement('canvas');
     cv.width = 1400;
     cv.height = 780;
+    cv.id = 'strips';
     cv.style.cssText = 'position:fixed;left:0;top:0;z-index:99999;background:#222';
     document.body.appendChild(cv);
     const g = cv.getContext('2d');
@@ -231,10 +238,13 @@ function strips() {
   });
 }
 
-test('screenshot: frame strips of the curtain, a lava fall and a burning tree', { skip: why, timeout: 60000 }, async () => {
-  const page = await game.open({ waitTitle: true, viewport: { width: 1400, height: 780 } });
+test('screenshot: frame strips of the curtain, a lava fall and a burning tree', { skip: why, timeout: TEST_LIMIT }, async () => {
+  const page = await anim();
+  await realAnim(page);
+  await page.setViewportSize({ width: 1400, height: 780 });
   assert.equal(await page.evaluate(strips), true);
   await game.shot(page, 'anim-strips');
+  await page.evaluate(() => document.getElementById('strips').remove());
+  await page.setViewportSize({ width: 1280, height: 720 });
   assert.deepEqual(pageErrors(page), []);
-  await page.context().close();
 });

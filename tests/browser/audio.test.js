@@ -3,7 +3,7 @@
 // with the effects bus and the music routed through Web Audio (the page is served over HTTP).
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const { startGame, available } = require('./harness');
+const { startGame, available, TEST_LIMIT } = require('./harness');
 
 const why = available() || false;
 let game = null;
@@ -12,7 +12,7 @@ test.after(async () => { if (game) await game.close(); });
 
 const noErrors = (page) => assert.deepEqual(game.messages(page).filter((x) => x.type === 'pageerror'), []);
 
-test('a real key press unlocks a running context; effects and rain schedule on it', { skip: why, timeout: 30000 }, async () => {
+test('a real key press unlocks a running context; effects and rain schedule on it', { skip: why, timeout: TEST_LIMIT }, async () => {
   const page = await game.open({ waitTitle: true, storage: { voq_audio: '{"m":0.5,"s":0.6,"on":true}' } });
   assert.equal(await game.get(page, 'SND.ctx === null'), true, 'no context before a gesture');
   assert.match(await game.get(page, 'SND.music.src'), /\/assets\/music\.mp3$/);
@@ -44,7 +44,7 @@ test('a real key press unlocks a running context; effects and rain schedule on i
   noErrors(page);
 });
 
-test('a click on the page unlocks the sound once the menus are there', { skip: why, timeout: 30000 }, async (t) => {
+test('a click on the page unlocks the sound once the menus are there', { skip: why, timeout: TEST_LIMIT }, async (t) => {
   const page = await game.open({ waitTitle: true });
   if (!(await game.get(page, 'typeof UI !== "undefined"'))) { t.skip('the menus are not built yet'); return; }
   assert.equal(await game.get(page, 'SND.ctx === null'), true);
@@ -53,7 +53,7 @@ test('a click on the page unlocks the sound once the menus are there', { skip: w
   noErrors(page);
 });
 
-test('music volume 0 and the switch mute the element; settings are stored', { skip: why, timeout: 30000 }, async () => {
+test('music volume 0 and the switch mute the element; settings are stored', { skip: why, timeout: TEST_LIMIT }, async () => {
   const page = await game.open({ waitTitle: true });
   await game.press(page, 'KeyQ');
   await page.waitForFunction(() => SND.ctx && SND.musicGain);

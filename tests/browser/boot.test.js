@@ -4,7 +4,7 @@ const test = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('fs');
 const path = require('path');
-const { startGame, available, BUILD } = require('./harness');
+const { startGame, available, BUILD, TEST_LIMIT } = require('./harness');
 
 const SCRIPTS = ['js/lang.js', 'inline', 'js/atlas.js', 'js/font.js', 'js/audio.js', 'js/input.js', 'js/stages.js',
   'js/animdata.js', 'js/anim.js', 'js/costume_masks.js', 'js/costume.js', 'js/game.js', 'js/runner.js', 'js/ui.js'];
@@ -59,7 +59,7 @@ test('the launcher window address is the local game server', { skip: why }, () =
   assert.match(game.url, /^http:\/\/127\.0\.0\.1:\d+\/$/);
 });
 
-test('boot: scripts in order, loading bar shown then removed, title, heartbeat, missing pictures only warned', { skip: why, timeout: 60000 }, async () => {
+test('boot: scripts in order, loading bar shown then removed, title, heartbeat, missing pictures only warned', { skip: why, timeout: TEST_LIMIT }, async () => {
   const page = await game.open({ init: `(${watch})(${JSON.stringify(Object.values(PUBLISHES))})` });
   const answers = [];
   page.on('response', (r) => { if (r.url().endsWith('/__ping')) answers.push(r.status()); });
@@ -89,10 +89,10 @@ test('boot: scripts in order, loading bar shown then removed, title, heartbeat, 
 
   // the loop runs
   const t0 = await game.get(page, 'G.t');
-  await page.waitForFunction((t) => window.G.t > t + 10, t0, { timeout: 10000 });
+  await page.waitForFunction((t) => window.G.t > t + 10, t0);
 
   // heartbeat: first 2 s after the bridge ran, then every 2 s, never cached
-  await page.waitForFunction(() => window.__voq.pings.length >= 3, null, { timeout: 10000 });
+  await page.waitForFunction(() => window.__voq.pings.length >= 3);
   const { pings, bridgeAt } = await game.get(page, '__voq');
   const first = pings[0].at - bridgeAt;
   assert.ok(first >= 1950 && first < 3000, `first ping after ${first} ms`);
@@ -105,7 +105,7 @@ test('boot: scripts in order, loading bar shown then removed, title, heartbeat, 
   await page.context().close();
 });
 
-test('the game box fits the window; the glow shows only with room around it', { skip: why, timeout: 60000 }, async () => {
+test('the game box fits the window; the glow shows only with room around it', { skip: why, timeout: TEST_LIMIT }, async () => {
   for (const [viewport, box, glow] of [[{ width: 1280, height: 720 }, [1280, 720], false], [{ width: 1024, height: 768 }, [1024, 576], true]]) {
     const page = await game.open({ viewport, waitTitle: true });
     const r = await page.evaluate(() => {

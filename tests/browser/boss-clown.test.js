@@ -3,7 +3,7 @@
 // scripted fighter on NORMAL, with screenshots of the tear-out, a slam, the stuck head and the balloons.
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const { startGame, available, seededRandom } = require('./harness');
+const { startGame, available, seededRandom, TEST_LIMIT } = require('./harness');
 
 const why = available() || false;
 const pageErrors = (page) => game.messages(page).filter((m) => (m.type === 'pageerror' || m.type === 'error') && !/Failed to load resource/.test(m.text));
@@ -21,7 +21,7 @@ async function bossArena(page) {
     window.G.diff = 'normal';
     window.GAME.newGame(3);
   });
-  await game.waitMode(page, 'play', 15000);
+  await game.waitMode(page, 'play');
   await page.evaluate(() => {
     const { WD, G } = window;
     G.speed = 0;
@@ -100,13 +100,21 @@ function clownBot([n, until]) {
   };
 }
 
+// One page for every case: each starts on the title, the fights with the page's random source seeded.
+async function fresh(seed) {
+  const page = await game.shared();
+  await game.toTitle(page);
+  if (seed) await page.evaluate(seed);
+  return page;
+}
+
 async function drawn(page) {
   // the loop is held; a couple of display frames draw the state as it is
   await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
 }
 
-test('the painted head and the tent column line up with the backdrop to the pixel', { skip: why, timeout: 60000 }, async () => {
-  const page = await game.open({ waitTitle: true });
+test('the painted head and the tent column line up with the backdrop to the pixel', { skip: why, timeout: TEST_LIMIT }, async () => {
+  const page = await fresh();
   await bossArena(page);
   const r = await page.evaluate(() => {
     const { GAME, WD } = window;
@@ -175,11 +183,10 @@ test('the painted head and the tent column line up with the backdrop to the pixe
   await drawn(page);
   await game.shot(page, 'clown-home');
   assert.deepEqual(pageErrors(page), []);
-  await page.context().close();
 });
 
-test('a scripted fighter beats the clown on NORMAL (screenshots of the tear-out, a slam, the stuck head, the balloons)', { skip: why, timeout: 240000 }, async () => {
-  const page = await game.open({ waitTitle: true, init: SEED });
+test('a scripted fighter beats the clown on NORMAL (screenshots of the tear-out, a slam, the stuck head, the balloons)', { skip: why, timeout: TEST_LIMIT }, async () => {
+  const page = await fresh(SEED);
   await bossArena(page);
   // the tear-out: cracks round the head as it works loose
   let r = await page.evaluate(clownBot, [400, 'wake']);
@@ -220,13 +227,19 @@ test('a scripted fighter beats the clown on NORMAL (screenshots of the tear-out,
   assert.ok(r.lives >= 0 && r.mode !== 'over', JSON.stringify(r));
   for (const s of ['wake', 'leap', 'hover', 'aim', 'dive', 'stuck', 'pop', 'balloons', 'die', 'gone']) assert.ok(r.states.includes(s), s);
   assert.deepEqual(pageErrors(page), []);
-  await page.context().close();
 });
 
-test('missing clown pictures and an unlocked camera: the loop runs on and the fight is won', { skip: why, timeout: 120000 }, async () => {
-  const page = await game.open({ waitTitle: true, init: SEED });
+test('missing clown pictures and an unlocked camera: the loop runs on and the fight is won', { skip: why, timeout: TEST_LIMIT }, async () => {
+  const page = await fresh(SEED);
+  // the clown's pictures are taken out here and put back at the end
   await page.evaluate(() => {
-    for (const k of Object.keys(window.GAME.FR)) if (/^clown_/.test(k)) delete window.GAME.FR[k];
+    window.__clownFrames = {};
+    for (const k of Object.keys(window.GAME.FR)) {
+      if (/^clown_/.test(k)) {
+        window.__clownFrames[k] = window.GAME.FR[k];
+        delete window.GAME.FR[k];
+      }
+    }
   });
   await bossArena(page);
   const r = await page.evaluate(() => {
@@ -251,8 +264,8 @@ test('missing clown pictures and an unlocked camera: the loop runs on and the fi
       if (!c) clearInterval(id);
     }, 100);
   });
-  await page.waitForFunction(() => window.WD.clearT >= 170 || window.G.mode === 'clear', null, { timeout: 90000, polling: 100 });
+  await page.waitForFunction(() => window.WD.clearT >= 170 || window.G.mode === 'clear', null, { polling: 100 });
   assert.equal(await game.get(page, 'WD.boss.state'), 'gone');
   assert.deepEqual(pageErrors(page), []);
-  await page.context().close();
+  await page.evaluate(() => Object.assign(window.GAME.FR, window.__clownFrames));
 });

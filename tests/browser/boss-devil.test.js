@@ -3,7 +3,7 @@
 // a hand erupting, a skull in flight and the crumble; after the crumble nothing of the statue is left.
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const { startGame, available, seededRandom } = require('./harness');
+const { startGame, available, seededRandom, TEST_LIMIT } = require('./harness');
 
 const why = available() || false;
 const pageErrors = (page) => game.messages(page).filter((m) => (m.type === 'pageerror' || m.type === 'error') && !/Failed to load resource/.test(m.text));
@@ -14,11 +14,20 @@ test.after(async () => { if (game) await game.close(); });
 // the same fight on every run
 const seed = seededRandom(4242);
 
+// One page for every case: each starts on the title, then seeds the page's random source, so the
+// fight is the same on every run.
+async function fresh() {
+  const page = await game.shared();
+  await game.toTitle(page);
+  await page.evaluate(seed);
+  return page;
+}
+
 // The hell stage through its stage card, then (in the page) the camera at the boss wave's mark,
 // the loop held.
 async function toBoss(page) {
   await page.evaluate(() => window.GAME.newGame(2));
-  await game.waitMode(page, 'play', 10000);
+  await game.waitMode(page, 'play');
   return page.evaluate(bossWave);
 }
 function bossWave() {
@@ -80,8 +89,8 @@ function botSteps(n) {
   return { handHits, skulls, hands, hp: b && b.hp, dead: !!(b && b.dead), mode: window.G.mode, clearT: WD.clearT, lives: window.G.lives };
 }
 
-test('a scripted fighter beats the devil on NORMAL and the stage clears', { skip: why, timeout: 240000 }, async () => {
-  const page = await game.open({ waitTitle: true, init: seed });
+test('a scripted fighter beats the devil on NORMAL and the stage clears', { skip: why, timeout: TEST_LIMIT }, async () => {
+  const page = await fresh();
   await page.evaluate(() => { window.G.diff = 'normal'; });
   assert.equal(await toBoss(page), 'sheytoon');
   const all = { handHits: 0, skulls: 0, hands: 0 };
@@ -99,7 +108,6 @@ test('a scripted fighter beats the devil on NORMAL and the stage clears', { skip
   const bg = await page.evaluate(() => window.WD.bg === window.GAME.IMG['assets/bg_hell_nodemon.jpg']);
   assert.ok(bg, 'the backdrop without the statue');
   assert.deepEqual(pageErrors(page), []);
-  await page.context().close();
 });
 
 // Runs in the page: step until cond (a function source) holds, at most n steps.
@@ -112,8 +120,8 @@ function stepUntil([src, n]) {
   return -1;
 }
 
-test('screenshots: the wake, a hand erupting, a skull in flight, the crumble', { skip: why, timeout: 120000 }, async () => {
-  const page = await game.open({ waitTitle: true, init: seed });
+test('screenshots: the wake, a hand erupting, a skull in flight, the crumble', { skip: why, timeout: TEST_LIMIT }, async () => {
+  const page = await fresh();
   assert.equal(await toBoss(page), 'sheytoon');
   await page.evaluate(() => { window.WD.player.invul = 1e9; });
   const shoot = async (name, cond, n) => {
@@ -134,7 +142,6 @@ test('screenshots: the wake, a hand erupting, a skull in flight, the crumble', {
   await shoot('cracks', 'WD.boss.t === 44', 100);
   await shoot('crumble', 'WD.boss.t === 84', 100);
   assert.deepEqual(pageErrors(page), []);
-  await page.context().close();
 });
 
 // Runs in the page: the statue's box of three frames drawn alike but for the devil and the backdrop,
@@ -166,8 +173,8 @@ function statueFrames() {
   return { noDevil: diff(game, noDevil), statue: diff(game, withStatue), t: G.t };
 }
 
-test('after the crumble the backdrop has no statue and nothing of it is drawn (pixels)', { skip: why, timeout: 60000 }, async () => {
-  const page = await game.open({ waitTitle: true, init: seed });
+test('after the crumble the backdrop has no statue and nothing of it is drawn (pixels)', { skip: why, timeout: TEST_LIMIT }, async () => {
+  const page = await fresh();
   assert.equal(await toBoss(page), 'sheytoon');
   await page.evaluate(() => {
     const { WD, GAME } = window;
@@ -182,5 +189,4 @@ test('after the crumble the backdrop has no statue and nothing of it is drawn (p
   assert.ok(r.statue > 5000, 'the statue backdrop differs from what is shown: ' + r.statue);
   assert.equal(await page.evaluate(() => window.WD.bg === window.GAME.IMG['assets/bg_hell_nodemon.jpg']), true);
   assert.deepEqual(pageErrors(page), []);
-  await page.context().close();
 });

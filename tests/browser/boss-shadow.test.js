@@ -3,7 +3,7 @@
 // on to the ending; and a screenshot of its teleport with the red after-images.
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const { startGame, available, seededRandom } = require('./harness');
+const { startGame, available, seededRandom, waitFor, LIMIT, TEST_LIMIT } = require('./harness');
 
 const why = available() || false;
 const pageErrors = (page) => game.messages(page).filter((m) => (m.type === 'pageerror' || m.type === 'error') && !/Failed to load resource/.test(m.text));
@@ -13,6 +13,14 @@ test.after(async () => { if (game) await game.close(); });
 
 // before the page's scripts: a seeded random source, so the fight is the same every run
 const seeded = seededRandom(5);
+
+// One page for every case: each starts on the title, then seeds the page's random source.
+async function fresh() {
+  const page = await game.shared();
+  await game.toTitle(page);
+  await page.evaluate(seeded);
+  return page;
+}
 
 // Runs in the page, with the loop held (G.speed 0): the corridor's boss wave at once.
 function toBossWave() {
@@ -64,10 +72,10 @@ function botSteps(n) {
   };
 }
 
-test('a scripted fighter beats the shadow on NORMAL and the game reaches the ending', { skip: why, timeout: 240000 }, async () => {
-  const page = await game.open({ waitTitle: true, init: seeded });
+test('a scripted fighter beats the shadow on NORMAL and the game reaches the ending', { skip: why, timeout: TEST_LIMIT }, async () => {
+  const page = await fresh();
   await page.evaluate(() => { window.G.diff = 'normal'; window.GAME.newGame(4); });
-  await game.waitMode(page, 'play', 10000);
+  await game.waitMode(page, 'play');
   await page.evaluate(toBossWave);
   let r = null;
   for (let k = 0; k < 12; k++) {
@@ -81,23 +89,22 @@ test('a scripted fighter beats the shadow on NORMAL and the game reaches the end
   assert.ok(r.seen.maxSoldiers >= 2, 'its soldiers came');
   // the stage-clear screen takes a real key press once its guard time is over; the loop runs again
   await page.evaluate(() => { window.G.speed = 1; });
-  for (let k = 0; k < 20; k++) {
+  // (a press inside the guard time is not taken: press until one is)
+  await waitFor(async () => {
     await game.press(page, 'Enter', 60);
-    const ok = await page.waitForFunction(() => window.G.mode === 'story', null, { timeout: 400, polling: 20 }).then(() => true, () => false);
-    if (ok) break;
-  }
+    return page.waitForFunction(() => window.G.mode === 'story', null, { timeout: 400, polling: 20 }).then(() => true, () => false);
+  }, LIMIT, 'the ending story after Enter');
   assert.equal(await game.get(page, 'G.mode'), 'story');
   const first = await game.get(page, '[STORY.ending[0], (document.querySelector(".story .line") || {}).textContent]');
   assert.equal(first[1], first[0], 'the ending story is on screen');
   assert.equal(await game.get(page, 'G.endless'), 1, 'the endless run is open');
   assert.deepEqual(pageErrors(page), []);
-  await page.context().close();
 });
 
-test('the teleport: red after-images where it stood, the shadow fading in behind the player (screenshot)', { skip: why, timeout: 60000 }, async () => {
-  const page = await game.open({ waitTitle: true, init: seeded });
+test('the teleport: red after-images where it stood, the shadow fading in behind the player (screenshot)', { skip: why, timeout: TEST_LIMIT }, async () => {
+  const page = await fresh();
   await page.evaluate(() => window.GAME.newGame(4));
-  await game.waitMode(page, 'play', 10000);
+  await game.waitMode(page, 'play');
   await page.evaluate(toBossWave);
   const state = await page.evaluate(async () => {
     const { WD, GAME } = window;
@@ -133,5 +140,4 @@ test('the teleport: red after-images where it stood, the shadow fading in behind
   const file = await game.shot(page, 'boss-shadow-teleport');
   assert.ok(file);
   assert.deepEqual(pageErrors(page), []);
-  await page.context().close();
 });

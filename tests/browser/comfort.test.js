@@ -3,7 +3,7 @@
 // clearly darker with FLASHES: SOFT than with FLASHES: FULL.
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const { startGame, available } = require('./harness');
+const { startGame, available, TEST_LIMIT } = require('./harness');
 
 const why = available() || false;
 let game = null;
@@ -11,8 +11,11 @@ test.before(async () => { if (!why) game = await startGame({ browserLife: 600 })
 test.after(async () => { if (game) await game.close(); });
 
 // The final boss killed in the corridor; the mean brightness of every drawn frame until its flash is over.
+// The page starts with FLASHES: FULL from its storage; the settings row's own setter turns it SOFT.
 async function brightestDeathFrame(flashes) {
-  const page = await game.open({ waitTitle: true, storage: { voq_comfort: JSON.stringify({ rumble: true, flashes }) } });
+  const page = await game.shared({ storage: { voq_comfort: JSON.stringify({ rumble: true, flashes: 'full' }) } });
+  await page.evaluate((f) => window.GAME.comfort.set('flashes', f), flashes);
+  assert.equal(await game.get(page, 'GAME.comfort.state.flashes'), flashes);
   const peak = await page.evaluate(() => new Promise((resolve) => {
     GAME.startStage(4);
     const p = WD.player;
@@ -39,11 +42,10 @@ async function brightestDeathFrame(flashes) {
     };
     requestAnimationFrame(sample);
   }));
-  await page.context().close();
   return peak;
 }
 
-test('the brightest frame of a boss death is clearly darker on the calm screen', { skip: why, timeout: 60000 }, async () => {
+test('the brightest frame of a boss death is clearly darker on the calm screen', { skip: why, timeout: TEST_LIMIT }, async () => {
   const full = await brightestDeathFrame('full');
   const soft = await brightestDeathFrame('soft');
   assert.ok(full > 150, 'the full flash whitens the screen: ' + full);

@@ -3,7 +3,7 @@
 // and a screenshot of a busy fight.
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const { startGame, available, seededRandom } = require('./harness');
+const { startGame, available, seededRandom, TEST_LIMIT } = require('./harness');
 
 const why = available() || false;
 // script errors only: pictures the tree does not have yet are tolerated by the game (a 404 each)
@@ -43,17 +43,25 @@ function botSteps(n) {
   return { bosses: out.bosses, warnings: out.warnings, waves: [...out.waves], mode: window.G.mode, clearT: WD.clearT, stageT: WD.stageT, camX: WD.camX, hp: WD.player && WD.player.hp };
 }
 
-test('stage 1 from the bed intro through the waves to its boss and the clear', { skip: why, timeout: 180000 }, async () => {
-  const page = await game.open({ waitTitle: true, init: seededRandom(99) });
+// One page for both cases, each starting on the title.
+async function fresh(seed) {
+  const page = await game.shared();
+  await game.toTitle(page);
+  if (seed != null) await page.evaluate(seededRandom(seed));
+  return page;
+}
+
+test('stage 1 from the bed intro through the waves to its boss and the clear', { skip: why, timeout: TEST_LIMIT }, async () => {
+  const page = await fresh(99);
   await page.evaluate(() => { window.GAME.newGame(0); });
-  await game.waitMode(page, 'play', 10000);
+  await game.waitMode(page, 'play');
   const intro = await game.get(page, '({ state: WD.player.state, bed: WD.bedShown, si: G.si, lives: G.lives })');
   assert.deepEqual(intro, { state: 'intro', bed: true, si: 0, lives: 4 });
   // the intro runs on the real loop; a real key press after its first 20 steps skips it
-  await page.waitForFunction(() => window.WD.stageT > 40, null, { timeout: 5000 });
+  await page.waitForFunction(() => window.WD.stageT > 40);
   assert.equal(await game.get(page, 'WD.player.state'), 'intro');
   await game.press(page, 'KeyJ', 80);
-  await page.waitForFunction(() => window.WD.player.state !== 'intro', null, { timeout: 3000 });
+  await page.waitForFunction(() => window.WD.player.state !== 'intro');
   assert.deepEqual(await game.get(page, '[Math.round(WD.player.x), Math.round(WD.player.y)]'), [437, 443]);
   // the rest with the loop held, stepped by the bot
   await page.evaluate(() => { window.G.speed = 0; });
@@ -74,13 +82,12 @@ test('stage 1 from the bed intro through the waves to its boss and the clear', {
   if (ui) assert.equal(r.mode, 'clear');
   const errors = pageErrors(page);
   assert.deepEqual(errors, []);
-  await page.context().close();
 });
 
-test('a busy fight draws (screenshot)', { skip: why, timeout: 60000 }, async () => {
-  const page = await game.open({ waitTitle: true });
+test('a busy fight draws (screenshot)', { skip: why, timeout: TEST_LIMIT }, async () => {
+  const page = await fresh();
   await page.evaluate(() => window.GAME.newGame(0));
-  await game.waitMode(page, 'play', 10000);
+  await game.waitMode(page, 'play');
   await page.evaluate(() => {
     const { GAME, WD, G } = window;
     G.speed = 0;
@@ -115,5 +122,4 @@ test('a busy fight draws (screenshot)', { skip: why, timeout: 60000 }, async () 
   const errors = pageErrors(page);
   assert.deepEqual(errors, []);
   assert.ok(file);
-  await page.context().close();
 });

@@ -5,7 +5,7 @@ const test = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('fs');
 const path = require('path');
-const { startGame, available } = require('./harness');
+const { startGame, available, TEST_LIMIT, waitFor, LIMIT } = require('./harness');
 
 const why = available() || false;
 let game = null;
@@ -15,7 +15,7 @@ test.after(async () => { if (game) await game.close(); });
 const noErrors = (page) => assert.deepEqual(game.messages(page).filter((m) => m.type === 'pageerror'), []);
 
 for (const lang of ['en', 'fa']) {
-  test(`the guide in every view (${lang}): ten drawn cards with their controls`, { skip: why, timeout: 90000 }, async () => {
+  test(`the guide in every view (${lang}): ten drawn cards with their controls`, { skip: why, timeout: TEST_LIMIT }, async () => {
     const page = await game.open({ waitTitle: true, viewport: { width: 1280, height: 720 }, storage: { voq_lang: lang } });
     await page.evaluate(() => document.fonts.ready);
     for (const view of ['keys', 'pad', 'touch']) {
@@ -30,7 +30,7 @@ for (const lang of ['en', 'fa']) {
           for (let i = 0; i < d.length; i += 4) if (d[i] + d[i + 1] + d[i + 2] > 200) lit++;
           return lit > 40;
         });
-      }, null, { polling: 100, timeout: 20000 });
+      }, null, { polling: 100 });
       await game.settled(page);
       await game.shot(page, `guide-${lang}-${view}`);
       const kinds = await page.evaluate(() => [...document.querySelectorAll('#ui .gkeys')].map((k) => ({
@@ -46,7 +46,7 @@ for (const lang of ['en', 'fa']) {
   });
 }
 
-test('SUPPORT in the launcher window asks the launcher, which hands the support page to the system', { skip: why, timeout: 60000 }, async () => {
+test('SUPPORT in the launcher window asks the launcher, which hands the support page to the system', { skip: why, timeout: TEST_LIMIT }, async () => {
   // the launcher hands links to xdg-open: a stand-in on its PATH records them
   const opened = path.join(game.tmp, 'opened');
   fs.writeFileSync(path.join(game.tmp, 'bin', 'xdg-open'), `#!/bin/sh\nprintf '%s\\n' "$@" >> '${opened}'\n`, { mode: 0o755 });
@@ -56,8 +56,8 @@ test('SUPPORT in the launcher window asks the launcher, which hands the support 
   await page.waitForFunction(() => {
     const t = document.getElementById('toast');
     return t && /OPENING THE SUPPORT PAGE/.test(t.textContent);
-  }, null, { timeout: 10000 });
-  for (let i = 0; i < 100 && !fs.existsSync(opened); i++) await new Promise((r) => setTimeout(r, 50));
+  });
+  await waitFor(() => fs.existsSync(opened), LIMIT, 'the launcher to hand the link on');
   assert.equal(fs.readFileSync(opened, 'utf8').trim(), support);
   assert.equal(await game.get(page, 'G.mode'), 'title', 'the game stays where it is');
   noErrors(page);

@@ -31,15 +31,23 @@
  *                            storage: {key: text} put in local storage before any script;
  *                            init: a function or source run before the page's scripts;
  *                            waitTitle: wait for mode "title" (default false)
- *   waitMode(page, mode, ms) wait until G.mode is mode
+ *   shared(o)                one page for the tests of a file that can share it: opened (with open's
+ *                            options, waitTitle by default) at the first call, the same page after that
+ *   toTitle(page)            back on the title with the loop running (a case on a shared page starts there)
+ *   waitMode(page, mode, ms) wait until G.mode is mode (for "title": and the stages' pictures are in)
  *   press(page, code, holdMs = 50) / down(page, code) / up(page, code)   (press holds until two steps ran)
  *   key(page, code)          a key held until a step has seen it, then released until a step has seen that
+ *   fitted(page)             wait until the game box fits the window (after setViewportSize)
  *   drawn(page)              wait until the game has drawn since the call (two display frames)
  *   settled(page)            wait until the page's finite animations (screen entrances) have finished
  *   get(page, expr)          value of an expression (JSON-able)
  *   shot(page, name)         PNG screenshot, returns its path
  *   messages(page)           console messages [{type, text}] and page errors {type: 'pageerror'}
  *   close()
+ *
+ * Waits: every wait is for a state, and its limit (LIMIT, default 60 s; env VOQ_WAIT_LIMIT in ms)
+ * only stops a test that is stuck, however busy the machine. Pages take it as their default timeout;
+ * TEST_LIMIT is the like limit for a whole case.
  */
 const { spawn, spawnSync } = require('child_process');
 const fs = require('fs');
@@ -53,6 +61,10 @@ const CHROMIUM = '/usr/bin/chromium';
 const FAKE_NAME = 'microsoft-edge';
 const HEADLESS = ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
   '--disable-background-networking', '--disable-component-update', '--disable-sync'];
+
+const LIMIT = Number(process.env.VOQ_WAIT_LIMIT) || 60000;
+// The same for a whole case: long enough for the slowest on a machine whose cores are all taken.
+const TEST_LIMIT = 10 * 60000;
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
@@ -127,7 +139,7 @@ async function startGame(opts = {}) {
   });
 
   try {
-    await waitFor(() => fs.existsSync(argsFile) || (launcherExited && !isolate && 'handed'), 10000, 'the launcher to open its window');
+    await waitFor(() => fs.existsSync(argsFile) || (launcherExited && !isolate && 'handed'), LIMIT, 'the launcher to open its window');
     game.browserArgs = fs.existsSync(argsFile) ? fs.readFileSync(argsFile, 'utf8').split('\n').filter(Boolean) : [];
     const app = game.browserArgs.find((a) => a.startsWith('--app='));
     if (!app) throw new Error('the launcher opened no app window: ' + JSON.stringify(game.browserArgs) + ' ' + launcherErr);
@@ -157,6 +169,7 @@ async function startGame(opts = {}) {
 
   game.open = async (o = {}) => {
     const context = await game.browser.newContext({ viewport: o.viewport || { width: 1280, height: 720 }, hasTouch: !!o.hasTouch, isMobile: !!o.isMobile });
+    context.setDefaultTimeout(LIMIT);
     if (o.storage) {
       await context.addInitScript((items) => {
         if (sessionStorage.getItem('__voq_seeded')) return;
@@ -174,15 +187,35 @@ async function startGame(opts = {}) {
     if (o.waitTitle) await game.waitMode(page, 'title');
     return page;
   };
+  let shared = null;
+  game.shared = (o = {}) => {
+    if (!shared) shared = game.open({ waitTitle: true, ...o });
+    return shared;
+  };
+  // Back on the title with the loop running, through the page's own functions: where a case on a
+  // shared page starts.
+  game.toTitle = (page) => page.evaluate(() => {
+    window.G.speed = 1;
+    window.UI.title();
+  });
   game.messages = (page) => game.pages.get(page) || [];
-  game.waitMode = async (page, mode, ms = 30000) => {
-    await page.waitForFunction((m) => window.G && window.G.mode === m, mode, { timeout: ms, polling: 20 });
+  // The title also waits for the stages' pictures, which arrive after it: a test that starts a
+  // stage from the title means the stage as a player meets it after its card.
+  game.waitMode = async (page, mode, ms = LIMIT) => {
+    await page.waitForFunction((m) => window.G && window.G.mode === m && (m !== 'title' ||
+      !(window.GAME && typeof GAME.allStagesReady === 'function') || GAME.allStagesReady()), mode, { timeout: ms, polling: 20 });
   };
   game.get = (page, expr) => page.evaluate((e) => {
      
     const v = (0, eval)(e);
     return v === undefined ? undefined : JSON.parse(JSON.stringify(v));
   }, expr);
+  // Until the game box fits the page's window (after a resize: the fit runs on the resize event).
+  game.fitted = (page) => page.waitForFunction(() => {
+    const s = Math.min(window.innerWidth / 960, window.innerHeight / 540);
+    const st = document.getElementById('stage').style;
+    return st.width === Math.floor(960 * s) + 'px' && st.height === Math.floor(540 * s) + 'px';
+  }, null, { polling: 20 });
   game.down = (page, code) => page.keyboard.down(code);
   game.up = (page, code) => page.keyboard.up(code);
   // A key held until the game has stepped twice (so one whole step saw it down), at least holdMs.
@@ -190,7 +223,7 @@ async function startGame(opts = {}) {
     const t0 = await page.evaluate(() => (window.G ? window.G.t : null));
     await page.keyboard.down(code);
     await sleep(holdMs);
-    if (t0 != null) await page.waitForFunction((t) => window.G.t >= t + 2, t0, { polling: 10, timeout: 10000 });
+    if (t0 != null) await page.waitForFunction((t) => window.G.t >= t + 2, t0, { polling: 10, timeout: LIMIT });
     await page.keyboard.up(code);
   };
   // Steps are told apart by Input.frame, read after the key event (which the page handles first).
@@ -211,7 +244,7 @@ async function startGame(opts = {}) {
   game.settled = (page) => page.waitForFunction(() => document.getAnimations().every((a) => {
     const t = a.effect && a.effect.getComputedTiming();
     return a.playState !== 'running' || !t || t.iterations === Infinity;
-  }), null, { polling: 20, timeout: 10000 });
+  }), null, { polling: 20, timeout: LIMIT });
   game.shot = async (page, name) => {
     const dir = process.env.VOQ_SHOTS || path.join(REPO, 'build-shots');
     fs.mkdirSync(dir, { recursive: true });
@@ -222,4 +255,4 @@ async function startGame(opts = {}) {
   return game;
 }
 
-module.exports = { startGame, available, seededRandom, REPO, BUILD, LAUNCHER, HEADLESS };
+module.exports = { startGame, available, seededRandom, waitFor, LIMIT, TEST_LIMIT, REPO, BUILD, LAUNCHER, HEADLESS };

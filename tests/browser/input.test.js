@@ -3,7 +3,7 @@
 // and the controller badges drawn with the page's own styles.
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const { startGame, available } = require('./harness');
+const { startGame, available, TEST_LIMIT } = require('./harness');
 const { decodePNG } = require('../unit/fakes/png');
 
 
@@ -41,9 +41,11 @@ let game = null;
 test.before(async () => { if (!why) game = await startGame(); });
 test.after(async () => { if (game) await game.close(); });
 
+// One page for every case, each starting on the title with the default keys and no controllers.
 async function openGame() {
-  const page = await game.open({ init: probe, waitTitle: true });
+  const page = await game.shared({ init: probe });
   await page.waitForFunction(() => window.__steps.length > 2);
+  await page.evaluate(() => { window.__pads = []; Input.keyListening = null; Input.resetKeys(); UI.title(); });
   return page;
 }
 // Steps are matched by frame number; `test` is the source of a function of one step record.
@@ -52,7 +54,7 @@ const stepsAfter = (page, f) => game.get(page, `__steps.filter((s) => s.f > ${f}
 const until = (page, f, test) => page.waitForFunction(([from, src]) => {
   const t = (0, eval)(src);  
   return window.__steps.some((s) => s.f > from && t(s));
-}, [f, test], { polling: 10, timeout: 10000 });
+}, [f, test], { polling: 10 });
 const noErrors = (page) => assert.deepEqual(game.messages(page).filter((x) => x.type === 'pageerror'), []);
 
 // A key held until a step has seen it, then released until a step has seen that.
@@ -66,7 +68,7 @@ async function hold(page, code, seen) {
   return stepsAfter(page, f);
 }
 
-test('a key held across steps is one press; its action is held while the key is down', { skip: why, timeout: 30000 }, async () => {
+test('a key held across steps is one press; its action is held while the key is down', { skip: why, timeout: TEST_LIMIT }, async () => {
   const page = await openGame();
   for (const [code, action] of [['KeyJ', 'attack'], ['Space', 'jump'], ['ShiftRight', 'crouch'], ['KeyV', 'blade']]) {
     const steps = await hold(page, code, `(s) => s.held.includes('${action}') && s.f > 0`);
@@ -76,7 +78,7 @@ test('a key held across steps is one press; its action is held while the key is 
   noErrors(page);
 });
 
-test('Escape pauses after start is remapped; the code buffer takes direction keys', { skip: why, timeout: 30000 }, async () => {
+test('Escape pauses after start is remapped; the code buffer takes direction keys', { skip: why, timeout: TEST_LIMIT }, async () => {
   const page = await openGame();
   await page.evaluate(() => Input.bindKey('start', 'KeyP', 1));
   const f = await frameNow(page);
@@ -95,7 +97,7 @@ test('Escape pauses after start is remapped; the code buffer takes direction key
   assert.equal((await game.get(page, 'Input.codeBuf')).join(''), 'LDRU');
 });
 
-test('a key capture takes the next key by its physical code', { skip: why, timeout: 30000 }, async () => {
+test('a key capture takes the next key by its physical code', { skip: why, timeout: TEST_LIMIT }, async () => {
   const page = await openGame();
   await page.evaluate(() => { window.__got = []; Input.keyListening = (c) => window.__got.push(c); });
   await game.press(page, 'Numpad5');
@@ -106,7 +108,7 @@ test('a key capture takes the next key by its physical code', { skip: why, timeo
   assert.deepEqual(await game.get(page, '__got'), ['Numpad5']);
 });
 
-test('controllers from navigator.getGamepads: buttons, stick, menus, two pads, odd values', { skip: why, timeout: 30000 }, async () => {
+test('controllers from navigator.getGamepads: buttons, stick, menus, two pads, odd values', { skip: why, timeout: TEST_LIMIT }, async () => {
   const page = await openGame();
   const setPads = async (pads) => {
     const f = await frameNow(page);
@@ -143,12 +145,12 @@ test('controllers from navigator.getGamepads: buttons, stick, menus, two pads, o
   assert.deepEqual(await game.get(page, 'Input.padVec'), { x: 0, y: 0 });
   await setPads([]);
   // wait for the state itself: a step read before the list emptied would still see a pad
-  await page.waitForFunction(() => window.Input.padConnected === false, null, { polling: 10, timeout: 10000 });
+  await page.waitForFunction(() => window.Input.padConnected === false, null, { polling: 10 });
   assert.equal(await game.get(page, 'Input.padConnected'), false);
   noErrors(page);
 });
 
-test('losing the window focus releases a key still held down', { skip: why, timeout: 30000 }, async () => {
+test('losing the window focus releases a key still held down', { skip: why, timeout: TEST_LIMIT }, async () => {
   const page = await openGame();
   const f = await frameNow(page);
   await game.down(page, 'KeyJ');
@@ -182,7 +184,7 @@ function badgeView() {
   }));
 }
 
-test('controller badges and key names render at whole art pixels (screenshot input-badges)', { skip: why, timeout: 30000 }, async () => {
+test('controller badges and key names render at whole art pixels (screenshot input-badges)', { skip: why, timeout: TEST_LIMIT }, async () => {
   const page = await openGame();
   await page.evaluate(() => document.fonts.ready);
   const rows = await page.evaluate(badgeView);

@@ -3,7 +3,7 @@
 // clear of the logo, the hero and the shadow, in English and in Persian (seven buttons, two columns).
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const { startGame, available } = require('./harness');
+const { startGame, available, TEST_LIMIT } = require('./harness');
 
 const why = available() || false;
 let game = null;
@@ -17,15 +17,18 @@ const LOGO_BOTTOM = 250;
 const HERO_RIGHT = 245, SHADOW_LEFT = 715;
 
 for (const lang of ['en', 'fa']) {
-  test(`the title menu fits its game box at every window shape (${lang})`, { skip: why, timeout: 120000 }, async () => {
+  test(`the title menu fits its game box at every window shape (${lang})`, { skip: why, timeout: TEST_LIMIT }, async () => {
     const faults = [];
+    // one page, the window taken through every shape (the fit follows each resize)
+    const page = await game.open({
+      waitTitle: true, viewport: { width: SIZES[0][0], height: SIZES[0][1] },
+      // a returning player with the run open: the most buttons the title shows
+      storage: { voq_lang: lang, voq_save: JSON.stringify({ v: 5, u: 5, b: 9000, e: 1, es: 1 }) },
+    });
+    await page.evaluate(() => document.fonts.ready);
     for (const [w, h] of SIZES) {
-      const page = await game.open({
-        waitTitle: true, viewport: { width: w, height: h },
-        // a returning player with the run open: the most buttons the title shows
-        storage: { voq_lang: lang, voq_save: JSON.stringify({ v: 5, u: 5, b: 9000, e: 1, es: 1 }) },
-      });
-      await page.evaluate(() => document.fonts.ready);
+      await page.setViewportSize({ width: w, height: h });
+      await game.fitted(page);
       await game.settled(page);
       const r = await page.evaluate(() => {
         const box = document.getElementById('stage').getBoundingClientRect();
@@ -45,13 +48,13 @@ for (const lang of ['en', 'fa']) {
         if (b.y0 < LOGO_BOTTOM) faults.push(at(b) + ' covers the logo');
         if (b.x0 < HERO_RIGHT || b.x1 > SHADOW_LEFT) faults.push(at(b) + ' runs over the hero or the shadow');
       }
-      await page.context().close();
     }
+    await page.context().close();
     assert.deepEqual(faults, []);
   });
 }
 
-test('the Persian loading label reads right to left, so its dots end the line', { skip: why, timeout: 60000 }, async () => {
+test('the Persian loading label reads right to left, so its dots end the line', { skip: why, timeout: TEST_LIMIT }, async () => {
   const page = await game.open({
     storage: { voq_lang: 'fa' },
     // the label is gone once loading ends: read its direction as soon as the page turns Persian

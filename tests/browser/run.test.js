@@ -4,7 +4,7 @@
 // drawn ahead between steps on a 120 Hz display.
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const { startGame, available } = require('./harness');
+const { startGame, available, TEST_LIMIT } = require('./harness');
 
 const why = available() || false;
 const pageErrors = (page) => game.messages(page).filter((m) => (m.type === 'pageerror' || m.type === 'error') && !/Failed to load resource/.test(m.text));
@@ -46,10 +46,13 @@ function scene(o) {
   D.setRandom(null);
   return { zone: R.zone.id, segW: R.segW, camX: R.camX, things: R.things.map((t) => t.kind + ':' + (t.sk || t.type)) };
 }
+// One page with the run open for the cases that share it (the 120 Hz case has its own display).
+const runPage = () => game.shared({ storage: SAVE });
 const frame = (page) => page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(() => r()))));
 
-test('the title opens the run: ENDLESS RUN, a speed, a press to start', { skip: why, timeout: 60000 }, async () => {
-  const page = await game.open({ waitTitle: true, storage: SAVE });
+test('the title opens the run: ENDLESS RUN, a speed, a press to start', { skip: why, timeout: TEST_LIMIT }, async () => {
+  const page = await runPage();
+  await game.toTitle(page);
   await page.click('#b-run');
   await page.waitForSelector('#b-rs-normal');
   await page.click('#b-rs-normal');
@@ -60,7 +63,6 @@ test('the title opens the run: ENDLESS RUN, a speed, a press to start', { skip: 
   await page.waitForFunction(() => window.RUN.R.go && window.RUN.R.camX > 50);
   await game.shot(page, 'run-start');
   assert.deepEqual(pageErrors(page), []);
-  await page.close();
 });
 
 const PLACES = [
@@ -78,8 +80,8 @@ const PLACES = [
   ['mirror-hospital-posters', { zone: 0, camX: 2400 }],
 ];
 
-test('each place and the joins of its segments', { skip: why, timeout: 120000 }, async () => {
-  const page = await game.open({ waitTitle: true, storage: SAVE });
+test('each place and the joins of its segments', { skip: why, timeout: TEST_LIMIT }, async () => {
+  const page = await runPage();
   for (const [name, o] of PLACES) {
     const r = await page.evaluate(scene, { speed: 'normal', ...o });
     assert.equal(r.camX, o.camX);
@@ -87,11 +89,10 @@ test('each place and the joins of its segments', { skip: why, timeout: 120000 },
     await game.shot(page, 'run-' + name);
   }
   assert.deepEqual(pageErrors(page), []);
-  await page.close();
 });
 
-test('a FAST run with monsters and a pit; the HUD at a new record', { skip: why, timeout: 60000 }, async () => {
-  const page = await game.open({ waitTitle: true, storage: SAVE });
+test('a FAST run with monsters and a pit; the HUD at a new record', { skip: why, timeout: TEST_LIMIT }, async () => {
+  const page = await runPage();
   const extra = ((R, D) => {
     const sp = D.spawner;
     const px = R.camX + 210;
@@ -125,11 +126,10 @@ test('a FAST run with monsters and a pit; the HUD at a new record', { skip: why,
   await game.shot(page, 'run-hud-record');
   assert.equal(await page.evaluate(() => window.RUN.dbg.isRecord(window.RUN.R)), true);
   assert.deepEqual(pageErrors(page), []);
-  await page.close();
 });
 
-test('the things on the track in every place: low, high, low fliers, hearts, pickups', { skip: why, timeout: 120000 }, async () => {
-  const page = await game.open({ waitTitle: true, storage: SAVE });
+test('the things on the track in every place: low, high, low fliers, hearts, pickups', { skip: why, timeout: TEST_LIMIT }, async () => {
+  const page = await runPage();
   const extra = ((R, D) => {
     const sp = D.spawner;
     const px = R.camX + 210;
@@ -155,7 +155,6 @@ test('the things on the track in every place: low, high, low fliers, hearts, pic
   }
   assert.deepEqual(ids, ['hospital', 'graveyard', 'hell', 'funland', 'corridor']);
   assert.deepEqual(pageErrors(page), []);
-  await page.close();
 });
 
 // A 120 Hz display: animation frames driven by the test, 8.33 ms apart.
@@ -175,7 +174,7 @@ function fakeRaf() {
   };
 }
 
-test('at 120 Hz the backdrop moves the same distance every frame', { skip: why, timeout: 60000 }, async () => {
+test('at 120 Hz the backdrop moves the same distance every frame', { skip: why, timeout: TEST_LIMIT }, async () => {
   const page = await game.open({ storage: SAVE, init: fakeRaf });
   const t0 = 100000;
   let t = t0;

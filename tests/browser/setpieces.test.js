@@ -3,7 +3,7 @@
 // the graveyard boss in the rain with a lightning flash, as screenshots to look at.
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const { startGame, available } = require('./harness');
+const { startGame, available, TEST_LIMIT } = require('./harness');
 
 const why = available() || false;
 const pageErrors = (page) => game.messages(page).filter((m) => (m.type === 'pageerror' || m.type === 'error') && !/Failed to load resource/.test(m.text));
@@ -42,15 +42,17 @@ function steps({ n, lock }) {
   return { lock: WD.lock, lamps: L, dark: WD.dark, stripOff: WD.stripOff, rain: WD.rain && { k: WD.rain.k, drops: WD.rain.drops.length }, flashT: WD.flashT, mode: window.G.mode };
 }
 
+// One page for both cases, each starting on the title.
 async function playStage(si) {
-  const page = await game.open({ waitTitle: true });
+  const page = await game.shared();
+  await game.toTitle(page);
   await page.evaluate((i) => window.GAME.newGame(i), si);
-  await game.waitMode(page, 'play', 10000);
+  await game.waitMode(page, 'play');
   await page.evaluate(toBossMark, si);
   return page;
 }
 
-test('the hospital power failure: lamps lit, stuttering, broken and dangling in a darkened room', { skip: why, timeout: 60000 }, async () => {
+test('the hospital power failure: lamps lit, stuttering, broken and dangling in a darkened room', { skip: why, timeout: TEST_LIMIT }, async () => {
   const page = await playStage(0);
   let s = await page.evaluate(steps, { n: 40 });
   assert.equal(s.lock, false);
@@ -72,10 +74,9 @@ test('the hospital power failure: lamps lit, stuttering, broken and dangling in 
   await frames(page);
   await game.shot(page, 'setpieces-hospital-after');
   assert.deepEqual(pageErrors(page), []);
-  await page.context().close();
 });
 
-test('the graveyard boss in the rain, with a lightning flash', { skip: why, timeout: 60000 }, async () => {
+test('the graveyard boss in the rain, with a lightning flash', { skip: why, timeout: TEST_LIMIT }, async () => {
   const page = await playStage(1);
   let s = await page.evaluate(steps, { n: 1, lock: true });
   assert.ok(s.lock && s.rain);
@@ -91,5 +92,4 @@ test('the graveyard boss in the rain, with a lightning flash', { skip: why, time
   await frames(page);
   await game.shot(page, 'setpieces-graveyard-lightning');
   assert.deepEqual(pageErrors(page), []);
-  await page.context().close();
 });

@@ -4,7 +4,7 @@
 // a fight, in the bed intro and on the title.
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const { startGame, available } = require('./harness');
+const { startGame, available, TEST_LIMIT } = require('./harness');
 
 const why = available() || false;
 let game = null;
@@ -27,7 +27,7 @@ async function title(o = {}) {
   return page;
 }
 
-test('a key remapped with real keys is kept after a reload and plays', { skip: why, timeout: 90000 }, async (t) => {
+test('a key remapped with real keys is kept after a reload and plays', { skip: why, timeout: TEST_LIMIT }, async (t) => {
   const page = await title();
   await selectDown(page, 'b-set');
   await key(page, 'Enter');
@@ -56,14 +56,14 @@ test('a key remapped with real keys is kept after a reload and plays', { skip: w
   }
   await page.evaluate(() => { UI.touchUI(false); document.getElementById('ui').innerHTML = ''; UI.nav.btns = []; GAME.startStage(1); });
   await game.waitMode(page, 'play');
-  await page.waitForFunction(() => WD.player && WD.player.state === 'idle', null, { polling: 20, timeout: 10000 });
+  await page.waitForFunction(() => WD.player && WD.player.state === 'idle', null, { polling: 20 });
   await game.down(page, 'KeyQ');
-  await page.waitForFunction(() => WD.player.state === 'attack', null, { polling: 5, timeout: 2000 });
+  await page.waitForFunction(() => WD.player.state === 'attack', null, { polling: 5 });
   await game.up(page, 'KeyQ');
   noErrors(page);
 });
 
-test('every settings screen in English and in Persian', { skip: why, timeout: 120000 }, async () => {
+test('every settings screen in English and in Persian', { skip: why, timeout: TEST_LIMIT }, async () => {
   for (const lang of ['en', 'fa']) {
     const page = await title({ storage: { voq_lang: lang, voq_save: JSON.stringify({ v: 5, cs: { on: 1, s: 4, p: 7, f: 2 } }) } });
     const shots = [
@@ -89,7 +89,7 @@ test('every settings screen in English and in Persian', { skip: why, timeout: 12
   }
 });
 
-test('the hero in three colour choices: fight, bed intro, title', { skip: why, timeout: 120000 }, async (t) => {
+test('the hero in three colour choices: fight, bed intro, title', { skip: why, timeout: TEST_LIMIT }, async (t) => {
   const choices = [['red-blue-white', { s: 4, p: 7, f: 2 }], ['yellow-black-pink', { s: 10, p: 1, f: 5 }], ['cyan-brown-orange', { s: 8, p: 12, f: 11 }]];
   for (const [name, cs] of choices) {
     const page = await title({ storage: { voq_save: JSON.stringify({ v: 5, cs: { on: 1, ...cs } }) } });
@@ -104,11 +104,11 @@ test('the hero in three colour choices: fight, bed intro, title', { skip: why, t
     await page.evaluate(() => { UI.touchUI(false); document.getElementById('ui').innerHTML = ''; UI.nav.btns = []; GAME.startStage(0); });
     await game.waitMode(page, 'play');
     // well into the wake-up: the hero sits up on the bed
-    await page.waitForFunction(() => WD.player && WD.player.state === 'intro' && WD.introI >= 18, null, { polling: 10, timeout: 10000 });
+    await page.waitForFunction(() => WD.player && WD.player.state === 'intro' && WD.introI >= 18, null, { polling: 10 });
     await game.drawn(page);
     await game.shot(page, `costume-${name}-bed`);
     await page.evaluate(() => GAME.startStage(1));
-    await page.waitForFunction(() => WD.player && WD.player.state === 'idle' && WD.player.prefix === 'hero_custom_' && !(WD.player.invul > 0), null, { polling: 20, timeout: 10000 });
+    await page.waitForFunction(() => WD.player && WD.player.state === 'idle' && WD.player.prefix === 'hero_custom_' && !(WD.player.invul > 0), null, { polling: 20 });
     await game.drawn(page);
     await game.shot(page, `costume-${name}-fight`);
     noErrors(page);

@@ -9,9 +9,17 @@ let game;
 test.before(async () => { if (!why) game = await startGame(); });
 test.after(async () => { if (game) await game.close(); });
 
+// One page for every case: each starts in English with no menus up, at its window size, with the
+// game box fitted to it and both fonts loaded.
 async function openPage(o = {}) {
-  const page = await game.open(o);
-  await page.waitForFunction(() => document.readyState === 'complete' && window.PFont && window.LANG, null, { timeout: 10000 });
+  const page = await game.shared();
+  await page.setViewportSize(o.viewport || { width: 1280, height: 720 });
+  await page.evaluate(() => {
+    LANG.set('en');
+    document.body.classList.remove('touchdev');
+    UI.clearUI();
+  });
+  await game.fitted(page);
   await page.evaluate(() => Promise.all([document.fonts.load('20px VOQPixel'), document.fonts.load('700 20px Vazirmatn')]));
   return page;
 }
@@ -219,7 +227,7 @@ test('the main menu grid: two columns with "two" or on low windows, a lone last 
   assert.equal(got.even.rows, 3);
   await page.setViewportSize({ width: 900, height: 500 });
   // the menus follow the game box, which the fit sizes when the window's resize arrives
-  await page.waitForFunction(() => document.body.classList.contains('low'), null, { timeout: 10000 });
+  await page.waitForFunction(() => document.body.classList.contains('low'));
   got = await layout();
   assert.equal(got.plain.display, 'grid', 'at most 520 px high');
   assert.equal(got.plain.rows, 3);

@@ -4,7 +4,7 @@
 // halves (jump, held higher; duck); screenshots of a phone, a tablet and the rotate notice.
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const { startGame, available } = require('./harness');
+const { startGame, available, TEST_LIMIT } = require('./harness');
 
 // Runs before the page's scripts: records the player and the runner after every step. With
 // __safe set, the fighter cannot be hurt and the run has nothing in its way, so input alone decides.
@@ -71,16 +71,33 @@ const until = (page, f, test, timeout = 10000) => page.waitForFunction(([from, s
 }, [f, test], { polling: 10, timeout });
 const stepsAfter = (page, f) => game.get(page, `__steps.filter((s) => s.f > ${f})`);
 
+// The phone: one page for the fight and the run.
+const PHONE = { width: 844, height: 390 };
+const phone = () => game.shared({ viewport: PHONE, hasTouch: true, init: probe });
+
+// Runs in the page with the loop held (G.speed 0): steps until cond (a function source) holds, n steps at most.
+function stepUntil([src, n]) {
+  const cond = (0, eval)('(' + src + ')');
+  for (let i = 0; i < n; i++) {
+    if (cond()) return i;
+    window.GAME.dbg.step();
+  }
+  return -1;
+}
+const stepTo = async (page, cond, n = 600) => {
+  assert.ok((await page.evaluate(stepUntil, [cond, n])) >= 0, `${cond} within ${n} steps`);
+};
+
 async function fightOn(viewport, storage) {
-  const page = await game.open({ viewport, storage, hasTouch: true, init: probe, waitTitle: true });
+  const page = viewport === PHONE ? await phone() : await game.open({ viewport, storage, hasTouch: true, init: probe, waitTitle: true });
   await page.evaluate(() => window.GAME.newGame(0));
-  await game.waitMode(page, 'play', 10000);
-  await page.waitForFunction(() => document.getElementById('touch').classList.contains('on') && window.WD.stageT > 40, null, { timeout: 10000 });
+  await game.waitMode(page, 'play');
+  await page.waitForFunction(() => document.getElementById('touch').classList.contains('on') && window.WD.stageT > 40);
   return page;
 }
 
-test('a fight by touch: skip the intro, walk, run by stick, combo, jump, blade and special', { skip: why, timeout: 90000 }, async () => {
-  const page = await fightOn({ width: 844, height: 390 });
+test('a fight by touch: skip the intro, walk, run by stick, combo, jump, blade and special', { skip: why, timeout: TEST_LIMIT }, async () => {
+  const page = await fightOn(PHONE);
   const t = await fingers(page);
   assert.equal(await game.get(page, 'document.body.classList.contains("touchdev")'), true);
 
@@ -88,9 +105,9 @@ test('a fight by touch: skip the intro, walk, run by stick, combo, jump, blade a
   const hit = await centre(page, '.tb[data-b="attack"]');
   assert.ok(Math.abs(hit.w - 92 * 390 / 400) < 0.5, `attack button ${hit.w} px across`);
   await t.tap(1, hit.x, hit.y);
-  await page.waitForFunction(() => window.WD.player.state !== 'intro', null, { timeout: 5000 });
+  await page.waitForFunction(() => window.WD.player.state !== 'intro');
   await page.evaluate(() => { window.__safe = true; });
-  await page.waitForFunction(() => window.WD.player.state === 'idle', null, { timeout: 5000 });
+  await page.waitForFunction(() => window.WD.player.state === 'idle');
 
   // a small push walks; the floating ring shows where the thumb landed
   let f = await frameNow(page);
@@ -116,14 +133,16 @@ test('a fight by touch: skip the intro, walk, run by stick, combo, jump, blade a
   assert.equal(await game.get(page, 'document.querySelector("#touch .stick").classList.contains("show")'), false, 'the floating ring is gone');
   assert.ok((await game.get(page, 'WD.player.x')) > x0 + 40, 'the fighter moved right');
 
-  // the combo: each tap after the last attack ends chains the next attack
+  // the combo: each tap after the last attack ends chains the next attack (the loop held and stepped
+  // here: the chain's window counts steps, which a busy machine must not let run out between taps)
+  await page.evaluate(() => { window.G.speed = 0; });
   f = await frameNow(page);
   for (let i = 0; i < 3; i++) {
-    const g = await frameNow(page);
     await t.tap(1, hit.x, hit.y);
-    await until(page, g, "(s) => s.st === 'attack'");
-    await page.waitForFunction(() => window.WD.player.state !== 'attack', null, { timeout: 5000 });
+    await stepTo(page, "() => WD.player.state === 'attack'");
+    await stepTo(page, "() => WD.player.state !== 'attack'");
   }
+  await page.evaluate(() => { window.G.speed = 1; });
   const atks = [...new Set((await stepsAfter(page, f)).map((s) => s.atk).filter(Boolean))];
   assert.deepEqual(atks, ['zap', 'burst', 'sword']);
 
@@ -132,14 +151,14 @@ test('a fight by touch: skip the intro, walk, run by stick, combo, jump, blade a
   f = await frameNow(page);
   await t.tap(4, jump.x, jump.y);
   await until(page, f, "(s) => s.st === 'jump' && s.z > 50");
-  await page.waitForFunction(() => window.WD.player.state === 'idle', null, { timeout: 5000 });
+  await page.waitForFunction(() => window.WD.player.state === 'idle');
 
   // a blade
   await page.evaluate(() => { window.WD.player.blades = 3; });
   f = await frameNow(page);
   await t.tap(5, blade.x, blade.y);
   await until(page, f, "(s) => s.st === 'throw' && s.blades === 2");
-  await page.waitForFunction(() => window.WD.player.state === 'idle', null, { timeout: 5000 });
+  await page.waitForFunction(() => window.WD.player.state === 'idle');
 
   // the special, once it is charged
   await page.evaluate(() => { window.WD.player.sp = 100; });
@@ -149,7 +168,7 @@ test('a fight by touch: skip the intro, walk, run by stick, combo, jump, blade a
   await until(page, f, "(s) => s.st === 'special'");
 
   // a touch the browser cancels lets go of what it held
-  await page.waitForFunction(() => window.WD.player.state === 'idle', null, { timeout: 5000 });
+  await page.waitForFunction(() => window.WD.player.state === 'idle');
   f = await frameNow(page);
   await t.start(7, hit.x, hit.y);
   await t.move(7, hit.x - 200, hit.y - 100);
@@ -164,35 +183,36 @@ test('a fight by touch: skip the intro, walk, run by stick, combo, jump, blade a
   assert.deepEqual(pageErrors(page), []);
 });
 
-test('the endless run by touch: the right half jumps, higher while held; the left half ducks', { skip: why, timeout: 90000 }, async () => {
-  const page = await game.open({ viewport: { width: 844, height: 390 }, hasTouch: true, init: probe, waitTitle: true });
+test('the endless run by touch: the right half jumps, higher while held; the left half ducks', { skip: why, timeout: TEST_LIMIT }, async () => {
+  const page = await phone();
   const t = await fingers(page);
   await page.evaluate(() => { window.__safe = true; window.RUN.start(); });
-  await game.waitMode(page, 'run', 5000);
-  await page.waitForFunction(() => document.getElementById('touch').className.split(' ').filter((c) => ['on', 'run', 'wait'].includes(c)).length === 3, null, { timeout: 5000 });
-  await page.waitForFunction(() => window.RUN.R.startT > 12, null, { timeout: 5000 });
+  await game.waitMode(page, 'run');
+  await page.waitForFunction(() => document.getElementById('touch').className.split(' ').filter((c) => ['on', 'run', 'wait'].includes(c)).length === 3);
+  await page.waitForFunction(() => window.RUN.R.startT > 12);
   await game.shot(page, 'touch-run-wait-844x390');
 
   // the first touch on the right half starts the run (and jumps)
   let f = await frameNow(page);
   await t.tap(1, 700, 200);
   await until(page, f, '(s) => s.run && s.run.go');
-  await page.waitForFunction(() => window.RUN.R.p.state === 'run' && window.RUN.R.p.z === 0, null, { timeout: 5000 });
+  await page.waitForFunction(() => window.RUN.R.p.state === 'run' && window.RUN.R.p.z === 0);
 
-  // a tap and a held touch: the held one rises higher
+  // a tap and a held touch: the held one rises higher (the loop held and stepped here, so a tap
+  // lasts no steps however slowly the touches arrive)
+  await page.evaluate(() => { window.G.speed = 0; });
   const jumpTop = async (hold) => {
     const g = await frameNow(page);
-    if (hold) {
-      await t.start(2, 650, 150);
-      await until(page, g, "(s) => s.run.st === 'jump' && s.run.z > 0");
-    } else await t.tap(2, 650, 150);
-    await until(page, g, "(s) => s.run.st === 'jump' && s.run.z > 0");
-    await page.waitForFunction(() => window.RUN.R.p.state === 'run' && window.RUN.R.p.z === 0, null, { timeout: 5000 });
+    if (hold) await t.start(2, 650, 150);
+    else await t.tap(2, 650, 150);
+    await stepTo(page, "() => RUN.R.p.state === 'jump' && RUN.R.p.z > 0");
+    await stepTo(page, "() => RUN.R.p.state === 'run' && RUN.R.p.z === 0");
     if (hold) await t.end(2);
     return Math.max(...(await stepsAfter(page, g)).map((s) => s.run.z));
   };
   const tapTop = await jumpTop(false);
   const heldTop = await jumpTop(true);
+  await page.evaluate(() => { window.G.speed = 1; });
   assert.ok(heldTop > tapTop + 20, `held ${heldTop} higher than a tap ${tapTop}`);
 
   // the left half ducks while touched
@@ -209,7 +229,7 @@ test('the endless run by touch: the right half jumps, higher while held; the lef
   assert.deepEqual(pageErrors(page), []);
 });
 
-test('a tablet shows the controls at the largest scale; a portrait phone only the rotate notice', { skip: why, timeout: 60000 }, async () => {
+test('a tablet shows the controls at the largest scale; a portrait phone only the rotate notice', { skip: why, timeout: TEST_LIMIT }, async () => {
   // a fixed stick moved out of the stick zone still takes touches
   const page = await fightOn({ width: 1280, height: 800 }, { voq_touch: '{"v":1,"stick":"fixed","items":{"stick":{"x":0.6,"y":0.4}}}' });
   const hit = await centre(page, '.tb[data-b="attack"]');

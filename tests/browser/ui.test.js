@@ -4,7 +4,7 @@
 // screenshot of every screen in English and in Persian.
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const { startGame, available } = require('./harness');
+const { startGame, available, TEST_LIMIT } = require('./harness');
 
 const why = available() || false;
 let game = null;
@@ -27,7 +27,7 @@ async function title(o = {}) {
   return page;
 }
 
-test('title, START GAME, prologue, stage 1 card, play, pause, resume, RESTART STAGE', { skip: why, timeout: 90000 }, async (t) => {
+test('title, START GAME, prologue, stage 1 card, play, pause, resume, RESTART STAGE', { skip: why, timeout: TEST_LIMIT }, async (t) => {
   const page = await title();
   if (!(await game.get(page, 'typeof GAME.newGame === "function"'))) {
     t.skip('the fight engine (GAME.newGame) is not in this build yet');
@@ -40,34 +40,34 @@ test('title, START GAME, prologue, stage 1 card, play, pause, resume, RESTART ST
   await key(page, 'KeyJ');
   assert.equal(await game.get(page, 'document.querySelectorAll("#ui .line.on").length'), 5);
   await key(page, 'KeyJ');
-  await game.waitMode(page, 'card', 2000);
+  await game.waitMode(page, 'card');
   assert.match(await game.get(page, 'document.querySelector("#ui .card").textContent'), /STAGE 1\s*HOSPITAL/);
-  await game.waitMode(page, 'play', 4000);
+  await game.waitMode(page, 'play');
   assert.equal(await game.get(page, 'G.si'), 0);
   await key(page, 'Escape');
-  await game.waitMode(page, 'paused', 2000);
+  await game.waitMode(page, 'paused');
   assert.equal(await selId(page), 'b-res');
   await game.settled(page);
   await game.shot(page, 'ui-en-pause-in-stage');
   await key(page, 'Enter');
-  await game.waitMode(page, 'play', 2000);
+  await game.waitMode(page, 'play');
   await key(page, 'Escape');
-  await game.waitMode(page, 'paused', 2000);
+  await game.waitMode(page, 'paused');
   for (let i = 0; i < 3; i++) await key(page, 'ArrowDown');
   assert.equal(await selId(page), 'b-retry');
   await key(page, 'Enter');
-  await game.waitMode(page, 'card', 2000);
-  await game.waitMode(page, 'play', 4000);
+  await game.waitMode(page, 'card');
+  await game.waitMode(page, 'play');
   noErrors(page);
 });
 
-test('stage select with locked stages, by keys', { skip: why, timeout: 60000 }, async () => {
+test('stage select with locked stages, by keys', { skip: why, timeout: TEST_LIMIT }, async () => {
   const page = await title({ storage: { voq_save: save({ u: 2 }) } });
   assert.equal(await game.get(page, 'UI.nav.btns.map((b) => b.id).join()'), 'b-new,b-sel,b-help,b-set,b-sup,b-fs');
   await key(page, 'ArrowDown');
   assert.equal(await selId(page), 'b-sel');
   await key(page, 'Enter');
-  await game.waitMode(page, 'menu', 2000);
+  await game.waitMode(page, 'menu');
   const locked = await game.get(page, 'UI.nav.btns.map((b) => b.classList.contains("disabled"))');
   assert.deepEqual(locked, [false, false, true, true, true, false]);
   // a locked stage cannot be pointed at either
@@ -76,13 +76,13 @@ test('stage select with locked stages, by keys', { skip: why, timeout: 60000 }, 
   await key(page, 'ArrowDown');
   assert.equal(await selId(page), 'b-st2');
   await key(page, 'Enter');
-  await game.waitMode(page, 'menu', 2000);
+  await game.waitMode(page, 'menu');
   await key(page, 'Escape');
-  await game.waitMode(page, 'title', 2000);
+  await game.waitMode(page, 'title');
   noErrors(page);
 });
 
-test('the two-column main menu as Chromium lays it out', { skip: why, timeout: 60000 }, async () => {
+test('the two-column main menu as Chromium lays it out', { skip: why, timeout: TEST_LIMIT }, async () => {
   // seven buttons: endless run and stage select open, in the launcher window
   const page = await title({ storage: { voq_save: save({ u: 2, e: 1, es: 1 }) } });
   const boxes = await page.evaluate(() => UI.nav.btns.map((b) => { const r = b.getBoundingClientRect(); return [Math.round(r.x + r.width / 2), Math.round(r.y + r.height / 2)]; }));
@@ -115,7 +115,7 @@ test('the two-column main menu as Chromium lays it out', { skip: why, timeout: 6
   noErrors(page);
 });
 
-test('the hidden code typed on the title opens the gold ENDLESS RUN', { skip: why, timeout: 60000 }, async () => {
+test('the hidden code typed on the title opens the gold ENDLESS RUN', { skip: why, timeout: TEST_LIMIT }, async () => {
   const page = await title();
   for (const code of ['ArrowLeft', 'ArrowDown', 'ArrowRight', 'ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', 'ArrowUp']) await key(page, code);
   assert.equal(await game.get(page, 'G.endless'), 1);
@@ -144,7 +144,7 @@ const SCREENS = [
 ];
 
 for (const lang of ['en', 'fa']) {
-  test(`a screenshot of every screen in ${lang === 'en' ? 'English' : 'Persian'}`, { skip: why, timeout: 90000 }, async () => {
+  test(`a screenshot of every screen in ${lang === 'en' ? 'English' : 'Persian'}`, { skip: why, timeout: TEST_LIMIT }, async () => {
     const page = await title({ storage: { voq_lang: lang, voq_save: save({ u: 3, b: 15000, e: 1, es: 1, rb: { fast: 900 } }) } });
     await page.evaluate(() => document.fonts.load('700 20px Vazirmatn'));
     for (const [name, open] of SCREENS) {
@@ -166,7 +166,7 @@ for (const lang of ['en', 'fa']) {
 
 // Real keys and pointer clicks in random order on whatever screen is up; the engine's calls into
 // the menus (pause, lost, cleared) come when a stage is being played.
-test('fuzz with real keys and clicks: no error, and the main menu is always reachable', { skip: why, timeout: 240000 }, async () => {
+test('fuzz with real keys and clicks: no error, and the main menu is always reachable', { skip: why, timeout: TEST_LIMIT }, async () => {
   const page = await title({ storage: { voq_save: save({ u: 5, e: 1, es: 1 }) } });
   let seed = 7;
   const r = () => { seed = (seed * 1103515245 + 12345) % 2147483648; return seed / 2147483648; };

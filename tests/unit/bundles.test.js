@@ -15,6 +15,9 @@ const BUNDLE = path.join(REPO, 'scripts', 'bundle.mjs');
 // shared/ holds pure helpers that any script may bundle; every other module belongs to one folder.
 const SHARED = 'game/src/shared/';
 
+// esbuild's own helpers (the kept names of minified functions), in every bundle
+const RUNTIME = '<runtime>';
+
 test('every page module lands in exactly one served script, the one of its own folder', () => {
   const metas = fs.readdirSync(META_DIR).filter((f) => f.endsWith('.meta.json'));
   assert.ok(metas.includes('engine.meta.json') && metas.includes('ui.meta.json'), metas.join(','));
@@ -23,8 +26,9 @@ test('every page module lands in exactly one served script, the one of its own f
     const folder = f.replace('.meta.json', '');
     const meta = JSON.parse(fs.readFileSync(path.join(META_DIR, f), 'utf8'));
     for (const [input, info] of Object.entries(meta.inputs)) {
+      if (input === RUNTIME) continue;
       if (input.startsWith(SHARED)) {
-        for (const imp of info.imports || []) {
+        for (const imp of (info.imports || []).filter((i) => i.path !== RUNTIME)) {
           assert.ok(imp.path.startsWith(SHARED), `the shared module ${input} imports ${imp.path} from outside shared/`);
         }
         continue;

@@ -53,7 +53,7 @@
  *   step(n = 1)        run n engine steps directly (GAME.dbg.step), whatever the clock says
  *   rafCount()         animation-frame callbacks waiting
  *   settle(rounds)     let promises and picture loads finish (real macrotasks; the clock does not move)
- *   boot()             settle until G.mode is "title" (throws after a while otherwise)
+ *   boot()             settle until G.mode is "title" and the stages' pictures are in (throws after a while otherwise)
  *   fire(target, type, init)   dispatch an event; target 'window' | 'document' | 'viewport' | an element
  *   key(type, code, init)      a keyboard event ('keydown' / 'keyup') with that physical code, sent to the
  *                      focused element (else body) and bubbling up to the window
@@ -260,6 +260,8 @@ function loadPage(opts = {}) {
     setInterval: (fn, ms, ...a) => addTimer(fn, ms, a, true),
     clearTimeout: clearTimer,
     clearInterval: clearTimer,
+    // the page is idle whenever the test lets Node's own queue run (settle)
+    requestIdleCallback: (fn) => setImmediate(() => fn({ didTimeout: false, timeRemaining: () => 50 })),
     requestAnimationFrame: (cb) => { const id = clock.seq++; rafQ.push({ id, cb }); return id; },
     cancelAnimationFrame: (id) => { const i = rafQ.findIndex((r) => r.id === id); if (i >= 0) rafQ.splice(i, 1); },
     queueMicrotask, structuredClone, setImmediate, URL, URLSearchParams, TextEncoder, TextDecoder, AbortController,
@@ -344,12 +346,14 @@ function loadPage(opts = {}) {
     rafCount: () => rafQ.length,
     step: (n = 1) => { for (let i = 0; i < n; i++) win.GAME.dbg.step(); },
     settle,
+    // the title, and then the stages' pictures that follow it in the background
     boot: async () => {
+      const stagesIn = () => !(win.GAME && typeof win.GAME.allStagesReady === 'function') || win.GAME.allStagesReady();
       for (let i = 0; i < 400; i++) {
-        if (win.G && win.G.mode === 'title') return page;
+        if (win.G && win.G.mode === 'title' && stagesIn()) return page;
         await settle(1);
       }
-      throw new Error('page did not reach mode "title"; errors: ' + page.logs('error').join(' | '));
+      throw new Error('page did not reach mode "title" with its stages loaded; errors: ' + page.logs('error').join(' | '));
     },
     fire: (target, type, init) => {
       const t = target === 'window' ? win : target === 'document' ? doc : target === 'viewport' ? viewport : target;

@@ -16,10 +16,21 @@ const PLACES = {
 };
 const own = (id) => (Object.prototype.hasOwnProperty.call(PLACES, id) ? PLACES[id] : null);
 
-ANIM.init = function init(ctx, img) {
+// Frames are made per place: the boot makes the title's place at once and the others as their
+// pictures arrive (`build`); a place not yet made is left out of the picture.
+const built = new Set();
+ANIM.build = function build(id) {
+  const p = own(id);
+  if (!p || built.has(id) || !env.ctx) return;
+  built.add(id);
+  guard(id, p.build);
+};
+
+ANIM.init = function init(ctx, img, places) {
   env.ctx = ctx;
   env.img = img || {};
-  for (const id of Object.keys(PLACES)) guard(id, PLACES[id].build);
+  built.clear();
+  for (const id of Array.isArray(places) ? places : Object.keys(PLACES)) ANIM.build(id);
   ANIM.ready = true;
 };
 
@@ -27,7 +38,7 @@ ANIM.update = function update(id, cam, parts, opts) {
   if (!ANIM.ready) return;
   ANIM.t++;
   const p = own(id);
-  if (!p) return;
+  if (!p || !built.has(id)) return;
   const list = Array.isArray(parts) ? parts : null;
   guard(id + ' step', () => p.update(Number(cam) || 0, list, opts || {}));
 };
@@ -37,7 +48,7 @@ ANIM.draw = function draw(id, cam, opts) {
   const o = opts || {};
   ANIM.bg = o.bg || null;
   const p = own(id);
-  if (!p || !env.ctx || (o.front && !p.front)) return;
+  if (!p || !built.has(id) || !env.ctx || (o.front && !p.front)) return;
   const g = env.ctx;
   g.save();
   guard(id + ' drawing', () => p.draw(Number(cam) || 0, !!o.front));

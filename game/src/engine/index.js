@@ -1,10 +1,10 @@
 // The engine's boot and its published services: G, WD and GAME.
-import { call } from '../shared/services.js';
+import { call, has } from '../shared/services.js';
 import { $, ATL, FR, H, IMG, W, clamp, ctx, rint, rnd } from './frame.js';
 import { DIFF, G, WD } from './state.js';
 import { loadSave, runBest, save } from './save.js';
 import { clearSpriteCache, effCanvas, eyeGlow, spr, sprH } from './sprites.js';
-import { loadAll } from './pictures.js';
+import { allStagesReady, loadStages, loadTitle, needStage, stageProgress, stageReady } from './pictures.js';
 import { guard, report } from './errors.js';
 import { beginClear, INTRO, startStage } from './world.js';
 import { addScore, loseLife } from './score.js';
@@ -42,6 +42,17 @@ function documentLoaded() {
   });
 }
 
+const PERSIAN_FONT = '700 20px Vazirmatn';
+function loadPersianFont() {
+  try {
+    document.fonts.load(PERSIAN_FONT).then(() => call('PFont', 'clear'), () => {});
+  } catch (e) {
+    // no font loading here: text keeps its fallback
+  }
+}
+
+// Only what the title shows comes before it: its pictures, the hero's costume, the Persian font when
+// the menus are Persian. The stages, the music and the font otherwise follow in the background.
 async function boot() {
   guard(() => call('LANG', 'load'));
   loadSave();
@@ -49,14 +60,11 @@ async function boot() {
   fit();
   watchScreen();
   document.addEventListener('visibilitychange', onVisibility);
-  guard(() => call('SND', 'init'));
+  guard(() => call('SND', 'init', { musicLater: true }));
   guard(() => call('Input', 'init'));
-  try {
-    document.fonts.load('700 20px Vazirmatn').then(() => call('PFont', 'clear'), () => {});
-  } catch (e) {
-    // no font loading here: text keeps its fallback
-  }
-  await loadAll();
+  const persian = has('LANG') && LANG.cur === 'fa';
+  if (persian) loadPersianFont();
+  await loadTitle();
   guard(() => call('COSTUME', 'build'));
   await documentLoaded();
   const loading = $('loading');
@@ -64,6 +72,9 @@ async function boot() {
   setMode('title');
   guard(() => call('UI', 'title'));
   requestAnimationFrame(loop);
+  guard(() => call('SND', 'loadMusic'));
+  if (!persian) loadPersianFont();
+  loadStages();
 }
 
 const GAME = {
@@ -108,6 +119,11 @@ const GAME = {
   // the one way to change the mode, and the one way to start a game at a stage
   setMode,
   newGame,
+  // pictures arrive after the title: the stage card waits for its stage, the run for every place
+  needStage,
+  stageReady,
+  stageProgress,
+  allStagesReady,
   nextStage,
   retryStage,
   continueStage,

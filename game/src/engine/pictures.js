@@ -1,28 +1,96 @@
-// Loading the pictures behind the loading bar.
+// Loading the pictures: the title's own behind the loading bar, then each stage's in the order a
+// player meets them, one stage at a time in the background. A stage is ready once its pictures have
+// settled (loaded or failed: a missing picture only leaves its effect out) and the frames made from
+// them are built; the stage card waits for that.
 import { call, has } from '../shared/services.js';
+import { stageList } from '../shared/stages.js';
 import { $, ATL, IMG, ctx } from './frame.js';
 import { guard } from './errors.js';
-import { buildVignette } from './hud.js';
-import { buildSetPieces } from './setpieces.js';
-import { stageList } from '../shared/stages.js';
+import { buildGrass } from './setpieces-grass.js';
+import { buildStripOff } from './setpieces-lamps.js';
 
-const EXTRA_PICTURES = [
-  'assets/fg_arches.png', 'assets/hell_lava.png', 'assets/bg_hell_nodemon.jpg', 'assets/grave_grass.png',
-  'assets/anim_hosp_curtain.png', 'assets/anim_hosp_glass.png', 'assets/anim_hell_falls.png',
-  'assets/anim_fun_wheel.png', 'assets/anim_fun_fire.png',
-];
+// The title drifts over the hospital with its living curtain and window glass.
+const TITLE_PICTURES = ['assets/bg_hospital.jpg', 'assets/anim_hosp_curtain.png', 'assets/anim_hosp_glass.png'];
+const TITLE_PLACE = 'hospital';
+// Pictures a stage needs besides its backdrop and foreground pieces, and the frames made from them.
+const STAGE_EXTRAS = {
+  graveyard: { pictures: ['assets/grave_grass.png'], make: [buildGrass] },
+  hell: { pictures: ['assets/hell_lava.png', 'assets/bg_hell_nodemon.jpg', 'assets/anim_hell_falls.png'] },
+  funland: { pictures: ['assets/anim_fun_wheel.png', 'assets/anim_fun_fire.png'] },
+  hospital: { make: [buildStripOff] },
+};
+// Background work yields to the page between pictures made; without idle callbacks, a short timer.
+const IDLE_WAIT_MS = 50;
 
-function pictureList() {
-  const list = [];
-  const pages = (has('ATLAS') && ATLAS.images) || [];
-  pages.forEach((src, i) => list.push(['atl' + i, src]));
-  for (const st of stageList()) list.push([st.bg, st.bg]);
-  for (const p of EXTRA_PICTURES) list.push([p, p]);
-  return list;
+const requested = new Map();   // src -> promise of its settling
+const ready = new Set();       // stage indexes whose pictures and frames are done
+let queue = [];                // stage indexes still to load, next first
+let busy = false;
+
+function loadPicture(key, src) {
+  if (requested.has(key)) return requested.get(key);
+  const p = new Promise((resolve) => {
+    const im = new Image();
+    im.onload = () => { IMG[key] = im; settled.add(key); resolve(); };
+    im.onerror = () => {
+      console.warn('missing', src);
+      IMG[key] = null;
+      settled.add(key);
+      resolve();
+    };
+    im.src = src;
+  });
+  requested.set(key, p);
+  return p;
 }
 
-export function loadAll() {
-  const list = pictureList();
+function stagePictures(st) {
+  const list = [st.bg];
+  for (const f of Array.isArray(st.fg) ? st.fg : []) if (f && f.img) list.push(f.img);
+  const extra = STAGE_EXTRAS[st.id];
+  return list.concat((extra && extra.pictures) || []).filter((p) => typeof p === 'string' && p);
+}
+
+const idle = () => new Promise((resolve) => {
+  if (typeof window.requestIdleCallback === 'function') window.requestIdleCallback(() => resolve());
+  else setTimeout(resolve, IDLE_WAIT_MS);
+});
+
+const settled = new Set();     // keys of pictures that loaded or failed
+const progress = new Map();    // stage index -> share of its pictures settled
+
+async function loadStage(i) {
+  const st = stageList()[i];
+  if (!st) return;
+  const list = stagePictures(st);
+  const count = () => progress.set(i, list.filter((p) => settled.has(p)).length / list.length);
+  count();
+  await Promise.all(list.map((p) => loadPicture(p, p).then(count)));
+  await idle();
+  guard(() => call('ANIM', 'build', st.id));
+  const extra = STAGE_EXTRAS[st.id];
+  for (const make of (extra && extra.make) || []) guard(make);
+}
+
+async function work() {
+  if (busy) return;
+  busy = true;
+  try {
+    while (queue.length) {
+      const i = queue.shift();
+      if (ready.has(i)) continue;
+      await loadStage(i);
+      ready.add(i);
+    }
+  } finally {
+    busy = false;
+  }
+}
+
+// What the title shows, behind the loading bar; then the stages start loading in the background.
+export function loadTitle() {
+  const pages = (has('ATLAS') && ATLAS.images) || [];
+  const list = pages.map((src, i) => ['atl' + i, src]).concat(TITLE_PICTURES.map((p) => [p, p]));
   const loading = $('loading');
   const barBox = loading && loading.querySelector('.bar');
   const bar = barBox && (barBox.querySelector('.bar > *') || barBox.firstElementChild);
@@ -31,25 +99,25 @@ export function loadAll() {
     done++;
     if (bar) bar.style.width = (done / list.length) * 100 + '%';
   };
-  const one = ([key, src]) => new Promise((resolve) => {
-    const im = new Image();
-    im.onload = () => { IMG[key] = im; settle(); resolve(); };
-    im.onerror = () => {
-      console.warn('missing', src);
-      IMG[key] = null;
-      settle();
-      resolve();
-    };
-    im.src = src;
-  });
-  return Promise.all(list.map(one)).then(() => {
-    for (const k of Object.keys(IMG)) {
-      const m = /^atl(\d+)$/.exec(k);
-      if (m) ATL[+m[1]] = IMG[k];
-    }
-    // pictures made from the loaded ones
-    guard(buildSetPieces);
-    guard(buildVignette);
-    guard(() => call('ANIM', 'init', ctx, IMG));
+  return Promise.all(list.map(([key, src]) => loadPicture(key, src).then(settle))).then(() => {
+    pages.forEach((src, i) => { ATL[i] = IMG['atl' + i]; });
+    guard(() => call('ANIM', 'init', ctx, IMG, [TITLE_PLACE]));
   });
 }
+
+// Loads every stage after the title, in play order.
+export function loadStages() {
+  queue = stageList().map((_, i) => i).filter((i) => !ready.has(i));
+  return work();
+}
+
+// A stage the player is about to play goes first.
+export function needStage(i) {
+  if (ready.has(i) || !stageList()[i]) return;
+  queue = [i, ...queue.filter((j) => j !== i)];
+  work();
+}
+
+export const stageReady = (i) => ready.has(i) || !stageList()[i];
+export const stageProgress = (i) => (stageReady(i) ? 1 : progress.get(i) || 0);
+export const allStagesReady = () => stageList().every((_, i) => ready.has(i));

@@ -9,22 +9,16 @@ import { drawClownHome } from './clown-draw.js';
 import { stageGrass } from './setpieces-stage.js';
 import { stageById } from '../shared/stages.js';
 import {
-  breakAllLamps, buildStripOff, drawDarkness, drawLampLight, drawLamps, drawRunLamps, makeLamps,
+  breakAllLamps, drawDarkness, drawLampLight, drawLamps, drawRunLamps, makeLamps,
   runLampsUpdate, updateLamps,
 } from './setpieces-lamps.js';
-import { EXTRAS_SPEED, buildGrass, drawGrass, drawGrassFrame, grassFrame, grassReady } from './setpieces-grass.js';
+import { EXTRAS_SPEED, drawGrass, drawGrassFrame, grassFrame, grassReady } from './setpieces-grass.js';
 import { drawRain, startRain, updateRain } from './setpieces-rain.js';
 
 export {
-  makeLamps, breakAllLamps, drawLamps, drawDarkness, drawLampLight, runLampsUpdate, buildStripOff,
-  buildGrass, drawGrass, startRain, drawRain,
+  makeLamps, breakAllLamps, drawLamps, drawDarkness, drawLampLight, runLampsUpdate,
+  drawGrass, startRain, drawRain,
 };
-
-// Pictures made once after loading; each on its own, so one missing picture costs only its piece.
-export function buildSetPieces() {
-  guard(buildStripOff);
-  guard(buildGrass);
-}
 
 // The world step runs these unguarded: a fault here must not cost the rest of the step.
 export { updateLampsSafe as updateLamps, updateRainSafe as updateRain };
