@@ -1,5 +1,7 @@
 // Where the living backdrops sit on the painted backdrops (backdrop pixels; a rectangle is
-// [x, y, w, h]), and the signs and posters the endless run keeps unmirrored (`texts`).
+// [x, y, w, h]), and the signs and posters of each place that the endless run draws again
+// unmirrored on its mirrored copies (`texts`, the run's only source for them). The corridor's
+// wanted posters (`wanted`) read the same either way round, so the run leaves them mirrored.
 // tools/art/places paints the backdrops from these same values.
 (function () {
   'use strict';
@@ -36,12 +38,13 @@
     "panes": [[162, 170, 104, 90], [282, 170, 108, 90], [406, 170, 108, 90], [530, 170, 100, 90],
       [1542, 170, 106, 90], [1662, 170, 108, 90], [1786, 170, 108, 90], [1910, 170, 104, 90]],
     "lamps_c": [[398, 152], [1104, 152], [1780, 152], [2495, 152]],
+    "wanted": [[700, 180, 60, 80], [880, 180, 60, 80], [1230, 180, 60, 80], [2150, 180, 60, 80], [2330, 180, 60, 80], [2600, 180, 60, 80]],
     "texts": {
       "hospital": [[238, 156, 64, 94], [303, 198, 39, 52], [1354, 160, 176, 126], [1674, 126, 74, 38]],
       "graveyard": [[2178, 338, 206, 48]],
       "hell": [],
       "funland": [[453, 298, 154, 48]],
-      "corridor": [[700, 180, 60, 80], [880, 180, 60, 80], [1230, 180, 60, 80], [2150, 180, 60, 80], [2330, 180, 60, 80], [2600, 180, 60, 80]]
+      "corridor": []
     }
   };
   // ANIMDATA-END

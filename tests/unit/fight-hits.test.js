@@ -128,3 +128,42 @@ test('shadow: a body 240 px up gets the smallest shadow at its feet line', async
   const e = calls.find((c) => c.op === 'ellipse');
   assert.deepEqual(e.args.slice(0, 4), [300, 441, 26 * 1.25 * 0.4 + 6, 7 * 0.4]);
 });
+
+test('a blow reaches from its near to its far edge in front, whichever way the fighter faces', async () => {
+  // player at 500, targets 24 px wide: [attack, facing, target x, hit?]
+  const cases = [
+    ['zap', 1, 674, true], ['zap', 1, 675, false], ['zap', 1, 476, true], ['zap', 1, 475, false],
+    ['zap', -1, 326, true], ['zap', -1, 325, false], ['zap', -1, 524, true], ['zap', -1, 525, false],
+    // the jump slash also reaches 10 px behind
+    ['jump', 1, 684, true], ['jump', 1, 685, false], ['jump', 1, 466, true], ['jump', 1, 465, false],
+    ['jump', -1, 316, true], ['jump', -1, 315, false], ['jump', -1, 534, true], ['jump', -1, 535, false],
+  ];
+  const f = await fight();
+  for (const [atk, face, x, hit] of cases) {
+    const p = f.stage(1, { x: 500, y: 440 });
+    p.face = face;
+    const t = target(f, x, 440, { update() {} });
+    f.WD.ents.push(t);
+    if (atk === 'jump') {
+      f.tap('jump');
+      f.tap('attack');
+      f.until(() => p.state !== 'jump', 100);
+    } else {
+      f.tap('attack');
+      f.until(() => p.state !== 'attack', 100);
+    }
+    assert.equal(t.hits.length, hit ? 1 : 0, `${atk} facing ${face}, target at ${x}`);
+  }
+  // and a zombie's lunge: 90 px in front of it, nothing behind (the player is 26 px wide)
+  for (const [face, px, hit] of [[1, 616, true], [1, 617, false], [1, 474, true], [1, 473, false],
+    [-1, 384, true], [-1, 383, false], [-1, 526, true], [-1, 527, false]]) {
+    const p = f.stage(1, { x: px, y: 440 });
+    p.hp = 100;
+    const z = f.enemy('zA', 500, 440, 'lunge');
+    z.face = face;
+    z.t = 3;
+    const hp = p.hp;
+    z.st_lunge(p);
+    assert.equal(p.hp < hp, hit, `lunge facing ${face}, player at ${px}`);
+  }
+});

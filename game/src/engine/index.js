@@ -12,8 +12,8 @@ import { clampY, yBot, yTop } from './kit.js';
 import { spawnEnemy } from './kinds.js';
 import { continueStage, hpBonus, newGame, nextStage, retryStage } from './flow.js';
 import { boxHits, shadow } from './actors.js';
-import { COMBO, PATK, Player } from './player.js';
-import { Shade, Soldier, Zombie } from './enemies.js';
+import { BLADES, COMBO, HERO, HURT, JUMP, PATK, Player, SPECIAL } from './player.js';
+import { FOE, SHADE, SOLDIER, Shade, Soldier, ZOMBIE, Zombie } from './enemies.js';
 import { BLADE, BULLET, Bullet, ORB, Orb, PBlade, bladeImage, drawBlade } from './projectiles.js';
 import { Duck, Item, drawItem, drawStars, spawnItem } from './items.js';
 import { bar, drawVignette, hudRight, renderHUD } from './hud.js';
@@ -128,7 +128,7 @@ const GAME = {
   retryStage,
   continueStage,
   hpBonus,
-  dbg: { step, render, eyeGlow, effCanvas, spawnEnemy, yTop, yBot, clampY, addScore, boxHits, loseLife, beginClear, spawnItem, renderHUD, PATK, COMBO, Player, Zombie, Shade, Soldier, Orb, Bullet, PBlade, Item, Duck, INTRO, ORB, BULLET, BLADE },
+  dbg: { step, render, eyeGlow, effCanvas, spawnEnemy, yTop, yBot, clampY, addScore, boxHits, loseLife, beginClear, spawnItem, renderHUD, PATK, COMBO, Player, Zombie, Shade, Soldier, Orb, Bullet, PBlade, Item, Duck, INTRO, ORB, BULLET, BLADE, HERO, JUMP, SPECIAL, HURT, BLADES, FOE, ZOMBIE, SHADE, SOLDIER },
 };
 
 window.G = G;

@@ -1,5 +1,5 @@
 // The world's small helpers every actor uses: sound, input questions, the floor band, the enemy
-// table and the difficulty row. Below the actors: imports only the frame and the state.
+// table, the difficulty row and the reach of a blow. Below the actors: imports only the frame and the state.
 import { call } from '../shared/services.js';
 import { H, clamp } from './frame.js';
 import { DIFF, G, WD } from './state.js';
@@ -42,4 +42,10 @@ export function yBot() {
 }
 export function clampY(x, y) {
   return clamp(y, yTop(x), yBot(x));
+}
+
+// The x span of a blow that reaches from `near` to `far` px in front of an actor (a negative `near`
+// starts behind it), whichever way it faces: [x0, x1] with x0 <= x1.
+export function reachSpan(a, near, far) {
+  return a.face > 0 ? [a.x + near, a.x + far] : [a.x - far, a.x - near];
 }

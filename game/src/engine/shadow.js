@@ -2,7 +2,7 @@
 import { clamp, ctx, rint, sign } from './frame.js';
 import { WD } from './state.js';
 import { spr } from './sprites.js';
-import { clampY, sfx } from './kit.js';
+import { clampY, reachSpan, sfx } from './kit.js';
 import { registerKind, spawnEnemy } from './kinds.js';
 import { Enemy } from './enemies.js';
 import { PATK } from './player.js';
@@ -186,8 +186,7 @@ export class ShadowBoss extends Enemy {
     this.vx = a.fwd && this.fi < 2 ? this.face * a.fwd : 0;
     this.vy = 0;
     if (a.act.includes(this.fi)) {
-      const x0 = this.face > 0 ? this.x + a.r[0] : this.x - a.r[1];
-      const x1 = this.face > 0 ? this.x + a.r[1] : this.x - a.r[0];
+      const [x0, x1] = reachSpan(this, a.r[0], a.r[1]);
       const z0 = HIGH_ATKS.includes(this.atkName) ? HIGH_Z0 : 0;
       this.hitPlayer({
         x0, x1, y: this.y, dy: a.dy - ATK_DY_LESS, z0, z1: ATK_Z1,
@@ -208,8 +207,7 @@ export class ShadowBoss extends Enemy {
     this.vy = 0;
     if (this.vz < JUMP_SLASH_VZ) {
       const b = JUMP_BOX;
-      const x0 = this.face > 0 ? this.x - b.back : this.x - b.reach;
-      const x1 = this.face > 0 ? this.x + b.reach : this.x + b.back;
+      const [x0, x1] = reachSpan(this, -b.back, b.reach);
       this.hitPlayer({ x0, x1, y: this.y, dy: b.dy, z0: 0, z1: b.z1, dmg: b.dmg, kb: b.kb, knock: true });
     }
     if (this.z <= 0 && this.vz < 0) {

@@ -1,32 +1,41 @@
 // The places of the run, the track's units and the speed table.
+import { svc } from '../shared/services.js';
+
+// The signs and posters of a place's backdrop that the mirrored copies draw again the right way
+// round: rectangles [x, y, w, h] of the art, kept with the living-backdrop placements
+// (`ANIMDATA.texts`, loaded before this script); none when they are missing.
+function signs(id) {
+  const d = svc('ANIMDATA');
+  const list = d && d.texts && d.texts[id];
+  return Array.isArray(list) ? list.filter((r) => Array.isArray(r) && r.length === 4 && r.every(Number.isFinite)) : [];
+}
 
 // Places in order; after the last comes the first again.
 export const ZONES = [
   {
     id: 'hospital', name: 'HOSPITAL', bg: 'assets/bg_hospital.jpg', gy: 452, outfit: 'green',
     low: ['bin', 'p_chair'], high: 'lamp', lamp: 'lamp_h', pit: 'hatch', foes: ['zA', 'zB', 'zC', 'zD'],
-    zlook: '', hlook: '', amb: 'dust',
-    texts: [[238, 156, 64, 94], [303, 198, 39, 52], [1354, 160, 176, 126], [1674, 126, 74, 38]],
+    zlook: '', hlook: '', amb: 'dust', texts: signs('hospital'),
   },
   {
     id: 'graveyard', name: 'GRAVEYARD', bg: 'assets/bg_graveyard.jpg', gy: 456, outfit: 'black',
     low: ['p_grave1t', 'p_grave2t', 'p_cross'], high: 'bats', pit: 'grave', foes: ['zA', 'zC', 'shade'],
-    zlook: '', hlook: '', amb: 'ash', texts: [[2178, 338, 206, 48]],
+    zlook: '', hlook: '', amb: 'ash', texts: signs('graveyard'),
   },
   {
     id: 'hell', name: 'HELL', bg: 'assets/bg_hell_nodemon.jpg', gy: 440, outfit: 'red',
     low: ['p_rock', 'hand'], high: 'fireball', pit: 'lava', foes: ['zA', 'zB', 'shade'],
-    zlook: 'burnt', hlook: 'fire', amb: 'embers', texts: [],
+    zlook: 'burnt', hlook: 'fire', amb: 'embers', texts: signs('hell'),
   },
   {
     id: 'funland', name: 'FUNLAND', bg: 'assets/bg_funland_nohead.jpg', gy: 458, outfit: 'pink',
     low: ['ducks', 'p_popcorn'], high: 'balloons', pit: 'pond', foes: ['zA', 'zD', 'shade'],
-    zlook: 'clown', hlook: 'fun', amb: 'sparkle', texts: [[453, 298, 154, 48]],
+    zlook: 'clown', hlook: 'fun', amb: 'sparkle', texts: signs('funland'),
   },
   {
     id: 'corridor', name: 'CORRIDOR', bg: 'assets/bg_corridor.jpg', gy: 455, outfit: 'white',
     low: ['p_barrier', 'p_trash_t'], high: 'lamp', lamp: 'lamp_c', pit: 'hole', foes: ['sold', 'swat', 'sold'],
-    zlook: '', hlook: '', amb: 'paper', texts: [],
+    zlook: '', hlook: '', amb: 'paper', texts: signs('corridor'),
   },
 ];
 

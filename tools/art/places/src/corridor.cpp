@@ -114,7 +114,7 @@ void paintCorridor(const Data &d, Outs &out) {
     rect(im, b, yBase - 6, 30, 2, hex(0x6a5040));
     rect(im, b + 2, yBase - 4, 2, 4, kLine), rect(im, b + 26, yBase - 4, 2, 4, kLine);
   }
-  for (const Rect &r : d.texts.at("corridor")) wanted(im, r);
+  for (const Rect &r : d.wanted) wanted(im, r);
   // A vending machine glowing in the dark, a camera watching the corridor.
   {
     int X = 1440 / G, top = 46;

@@ -97,6 +97,7 @@ Data loadData(const std::string &animdataJs, const std::string &stagesJs) {
   d.popcorn = {a["popcorn"]["x"].i(), a["popcorn"]["y"].i(), a["popcorn"]["w"].i(), 0};
   for (const Json &p : a["panes"].arr) d.panes.push_back(rect(p));
   d.lampsC = points(a["lamps_c"]);
+  for (const Json &r : a["wanted"].arr) d.wanted.push_back(rect(r));
   for (auto &[id, list] : a["texts"].obj)
     for (const Json &r : list.arr) d.texts[id].push_back(rect(r));
 

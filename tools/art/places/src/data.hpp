@@ -38,6 +38,7 @@ struct Data {
   Rect popcorn;  // x, y, w (h unused)
   std::vector<Rect> panes;
   std::vector<Pt> lampsC;
+  std::vector<Rect> wanted;  // the corridor's wanted posters
   std::map<std::string, std::vector<Rect>> texts;
   // Stages.
   std::map<std::string, Band> bands;
