@@ -38,6 +38,26 @@ async function serve(dir) {
   throw new Error('static server did not start');
 }
 
+// Polls an async question in the page until its answer is truthy (waitForFunction would take the
+// pending promise itself for a yes).
+async function until(page, what, fn, arg, limit = 120000) {
+  const end = Date.now() + limit;
+  for (;;) {
+    const v = await page.evaluate(fn, arg);
+    if (v) return v;
+    if (Date.now() > end) throw new Error('gave up waiting for ' + what);
+    await new Promise((r) => setTimeout(r, 200));
+  }
+}
+
+// the game's worker is active and its copy is complete: the copy's name
+const kept = (page, scope) => until(page, 'the offline copy', async (s) => {
+  const reg = await navigator.serviceWorker.getRegistration(s);
+  if (!reg || !reg.active || reg.active.state !== 'activated' || reg.waiting || reg.installing) return false;
+  const names = (await caches.keys()).filter((n) => n.startsWith('voq-'));
+  return names.length === 1 ? names[0] : false;
+}, scope);
+
 test('the web build has no launcher bridge and registers its worker; the worker lists every file', { skip: why }, () => {
   const html = fs.readFileSync(path.join(WEB, 'index.html'), 'utf8');
   assert.doesNotMatch(html, /VOQ_EXE|__ping/);
@@ -63,12 +83,7 @@ test('served by a static server it boots to the title without pinging, then play
     await page.waitForFunction(() => window.G && window.G.mode === 'title', null, { timeout: 30000 });
     assert.equal(await page.evaluate(() => window.VOQ_EXE), undefined);
     // the worker took over and kept every file
-    await page.waitForFunction(async () => {
-      const reg = await navigator.serviceWorker.ready;
-      if (!reg.active || reg.active.state !== 'activated') return false;
-      const names = await caches.keys();
-      return names.some((n) => n.startsWith('voq-'));
-    }, null, { timeout: 60000, polling: 200 });
+    await kept(page, server.url);
     assert.ok(!asked.includes('/__ping'), 'no heartbeat in the web build');
 
     await server.stop();
@@ -98,10 +113,10 @@ test('a worker that cannot keep the game leaves the web build working online', {
     await page.goto(server.url);
     await page.waitForFunction(() => window.G && window.G.mode === 'title', null, { timeout: 30000 });
     // the install settles as failed: no worker ever becomes active
-    await page.waitForFunction(async () => {
+    await until(page, 'the worker gone', async () => {
       const reg = await navigator.serviceWorker.getRegistration();
       return !reg || (!reg.installing && !reg.active);
-    }, null, { timeout: 60000, polling: 200 });
+    });
     assert.equal(await page.evaluate(() => navigator.serviceWorker.controller), null);
     await page.reload();
     await page.waitForFunction(() => window.G && window.G.mode === 'title', null, { timeout: 30000 });
@@ -195,26 +210,6 @@ async function withBrowser(fn) {
 }
 
 const titleUp = (page) => page.waitForFunction(() => window.G && window.G.mode === 'title', null, { timeout: 60000 });
-// Polls an async question in the page until its answer is truthy (waitForFunction would take the
-// pending promise itself for a yes).
-async function until(page, what, fn, arg, limit = 120000) {
-  const end = Date.now() + limit;
-  for (;;) {
-    const v = await page.evaluate(fn, arg);
-    if (v) return v;
-    if (Date.now() > end) throw new Error('gave up waiting for ' + what);
-    await new Promise((r) => setTimeout(r, 200));
-  }
-}
-
-// the game's worker is active and its copy is complete: the copy's name
-const kept = (page, scope) => until(page, 'the offline copy', async (s) => {
-  const reg = await navigator.serviceWorker.getRegistration(s);
-  if (!reg || !reg.active || reg.active.state !== 'activated' || reg.waiting || reg.installing) return false;
-  const names = (await caches.keys()).filter((n) => n.startsWith('voq-'));
-  return names.length === 1 ? names[0] : false;
-}, scope);
-
 test('offline, the game starts from the folder\'s address, from index.html and from index.html with a query', { skip: why, timeout: 240000 }, async () => {
   const server = await siteServer(WEB);
   await withBrowser(async (ctx) => {
