@@ -20,9 +20,9 @@ async function editorPage(opts) {
   return t;
 }
 
-test('the editor opens over an empty overlay in menu mode with HIT picked', async () => {
+test('the editor opens over an empty overlay in the mode it was opened from, with HIT picked', async () => {
   const t = await editorPage();
-  assert.equal(t.G.mode, 'menu', 'also when opened from the pause');
+  assert.equal(t.G.mode, 'paused', 'opened from the pause the fight stays paused behind');
   assert.equal(t.UI.nav.btns.length, 0);
   assert.equal(t.page.el('ui').innerHTML, '');
   assert.equal(t.w.Input.editing, true);
@@ -33,7 +33,6 @@ test('the editor opens over an empty overlay in menu mode with HIT picked', asyn
   assert.ok(!t.control('jump').classList.contains('sel'));
   // the menu keys navigate nothing here
   t.press('Enter');
-  t.press('Escape');
   assert.equal(t.back, 0);
 });
 

@@ -1,5 +1,5 @@
-// Comfort options of our own: controller rumble on heavy moments, and a calm screen (flashes at a
-// quarter of their strength, shake halved, lightning softened). Kept under their own storage key,
+// Comfort options of our own: controller rumble on heavy moments, and a calm screen (flashes and
+// flickering lights at a quarter of their strength, shake halved, lightning softened). Kept under their own storage key,
 // outside the versioned save record, so older and newer builds share saves.
 import { G } from './state.js';
 
@@ -39,6 +39,10 @@ export function setComfort(name, value) {
 const soft = () => COMFORT.flashes === 'soft';
 // how strongly a full-screen flash or a lightning flash is drawn
 export const flashScale = () => (soft() ? SOFT_FLASH : 1);
+// How much of a flicker's swing is drawn: on the calm screen a flickering light only dims a little.
+export const flickerScale = () => (soft() ? SOFT_FLASH : 1);
+// A flickering level drawn as the calm screen wants it: only part of the way from its steady level.
+export const calmLevel = (lvl, steady = 1) => steady + (lvl - steady) * flickerScale();
 // how far the screen shakes
 export const shakeScale = () => (soft() ? SOFT_SHAKE : 1);
 

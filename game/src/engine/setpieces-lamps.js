@@ -7,6 +7,7 @@ import { screenFlash, shake } from './actors.js';
 import { spr } from './sprites.js';
 import { stageLamps, stageStrip } from './setpieces-stage.js';
 import { stageById, stageList } from '../shared/stages.js';
+import { calmLevel, flickerScale } from './comfort.js';
 
 // Flicker patterns: [chance, entries]; an entry is [on, steps] or [on, [min, max]] steps.
 const PATTERNS = [
@@ -192,9 +193,14 @@ function drawLampSprites(list, cam) {
   for (const L of list) {
     const sx = L.x - cam;
     if (!within(sx, LAMP_SEEN)) continue;
-    const name = L.on && !L.broken ? L.spr : L.spr + '_off';
-    if (L.broken) spr(name, sx, L.y, { rot: L.ang });
-    else spr(name, sx, L.y);
+    if (L.broken) spr(L.spr + '_off', sx, L.y, { rot: L.ang });
+    else if (L.on) spr(L.spr, sx, L.y);
+    else {
+      // a flicker: the calm screen draws the dark tube only faintly over the lit one
+      const dim = flickerScale();
+      if (dim < 1) spr(L.spr, sx, L.y);
+      spr(L.spr + '_off', sx, L.y, dim < 1 ? { alpha: dim } : undefined);
+    }
   }
 }
 
@@ -202,14 +208,16 @@ function drawCones(list, cam) {
   let open = false;
   for (const L of list) {
     const sx = L.x - cam;
-    if (!L.on || L.broken || !(L.lvl > 0) || !within(sx, CONE_SEEN)) continue;
+    if (L.broken || !within(sx, CONE_SEEN)) continue;
+    const lvl = calmLevel(L.on ? L.lvl : 0);
+    if (!(lvl > 0)) continue;
     if (!open) {
       ctx.save();
       ctx.globalCompositeOperation = 'lighter';
       open = true;
     }
     const g = ctx.createRadialGradient(sx, L.y + CONE.top, CONE.r0, sx, L.y + CONE.bottom, CONE.r1);
-    for (const [at, rgb, a] of CONE_STOPS) g.addColorStop(at, 'rgba(' + rgb + ',' + a3(a * L.lvl) + ')');
+    for (const [at, rgb, a] of CONE_STOPS) g.addColorStop(at, 'rgba(' + rgb + ',' + a3(a * lvl) + ')');
     g.addColorStop(1, 'rgba(0,0,0,0)');
     ctx.fillStyle = g;
     ctx.fillRect(sx + CONE.x, L.y + CONE.y, CONE.w, CONE.h);
@@ -223,19 +231,32 @@ export function drawLamps() {
   if (strip && WD.stripOff === 1 && stripDark) {
     const h = stripDark.height, cx = Math.round(cam);
     const w = Math.min(W, stripDark.width - cx);
-    if (w > 0 && cx >= 0) ctx.drawImage(stripDark, cx, 0, w, h, 0, strip.y0, w, h);
+    const k = stripFlicker();
+    if (w > 0 && cx >= 0) {
+      if (k < 1) {
+        ctx.save();
+        ctx.globalAlpha = k;
+      }
+      ctx.drawImage(stripDark, cx, 0, w, h, 0, strip.y0, w, h);
+      if (k < 1) ctx.restore();
+    }
   }
   drawLampSprites(WD.lamps, cam);
 }
+
+// How much of the strip light's dark look shows: softened while it flickers, whole once it is out.
+const stripFlicker = () => (WD.stripFlick > STRIP_SETTLE ? flickerScale() : 1);
 
 function dimness() {
   let n = 0, off = 0;
   for (const L of WD.lamps) {
     if (!within(L.x - WD.camX, DARK_SEEN)) continue;
     n++;
-    if (!L.on || L.broken) off++;
+    // a broken lamp is out for good; one that flickers dims the room less on the calm screen
+    if (L.broken) off++;
+    else if (!L.on) off += flickerScale();
   }
-  return (n ? (DIM_PER_LAMP * off) / n : 0) + DIM_DARK * WD.dark + (WD.stripOff ? DIM_STRIP : 0);
+  return (n ? (DIM_PER_LAMP * off) / n : 0) + DIM_DARK * WD.dark + (WD.stripOff ? DIM_STRIP * stripFlicker() : 0);
 }
 
 export function drawDarkness() {

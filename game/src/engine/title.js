@@ -5,6 +5,7 @@ import { G } from './state.js';
 import { spr } from './sprites.js';
 import { stageList } from '../shared/stages.js';
 import { txt } from './hud.js';
+import { flickerScale } from './comfort.js';
 
 export const TT = { x: 0, dir: 1 };
 const TITLE_BG = 'assets/bg_hospital.jpg';
@@ -18,7 +19,12 @@ export function renderTitle() {
   const st0 = stageList()[0];
   const lamps = (st0 && st0.lamps) || { spr: 'lamp_h', at: [] };
   const off = G.t % 420 > 400 && G.t & 2;
-  for (const [x, y] of lamps.at) spr(off ? lamps.spr + '_off' : lamps.spr, x - cam, y);
+  // the calm screen keeps the lamps mostly lit through their flicker
+  const dim = flickerScale();
+  for (const [x, y] of lamps.at) {
+    if (!off || dim < 1) spr(lamps.spr, x - cam, y);
+    if (off) spr(lamps.spr + '_off', x - cam, y, dim < 1 ? { alpha: dim } : undefined);
+  }
   call('ANIM', 'draw', 'hospital', TT.x, { bg, front: true });
   ctx.fillStyle = 'rgba(0,0,0,0.45)';
   ctx.fillRect(0, 0, W, H);

@@ -11,7 +11,7 @@ import {
 } from './touch-layout.js';
 import {
   TOUCH_CONTROLS, editTouch, moveTouch, seeThrough, seeThroughTouch, selectTouch, sizeTouch, toggleStick,
-  touchAt, touchCenter, touchEl, touchLabel, touchSize,
+  touchAt, touchBoxes, touchCenter, touchEl, touchHit, touchLabel, touchSize,
 } from './touch-edit.js';
 import { ICONS, ICON_PAL, iconSVG } from './touch-icons.js';
 import { rumble } from './rumble.js';
@@ -41,7 +41,7 @@ Object.assign(I, {
   loadPad, savePad, resetPad, bindPad, buttonName, padGlyph, fitGlyphs, onPad,
   initTouch, showTouch, layoutTouch, loadTouch, saveTouch, resetTouch,
   TOUCH_ITEMS, ICONS, ICON_PAL, iconSVG, baseScale, safe, stickScale, stickCenter, itemRect,
-  TOUCH_CONTROLS, touchLabel, touchEl, touchAt, editTouch, selectTouch, touchCenter, moveTouch,
+  TOUCH_CONTROLS, touchLabel, touchEl, touchAt, touchBoxes, touchHit, editTouch, selectTouch, touchCenter, moveTouch,
   touchSize, sizeTouch, seeThrough, seeThroughTouch, toggleStick, rumble,
 });
 loadKeys();

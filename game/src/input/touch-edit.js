@@ -3,8 +3,8 @@ import { I } from './service.js';
 import { callSvc } from './store.js';
 import { releaseAll } from './touch.js';
 import {
-  OPACITY, SIZE, TOUCH_ITEMS, els, findEls, inside, itemRect, layoutTouch, opacityOf, pauseRect,
-  saveTouch, sizeOf, stickCenter, viewSize,
+  OPACITY, SIZE, STICK_D, TOUCH_ITEMS, els, findEls, inside, itemRect, layoutTouch, opacityOf, pauseRect,
+  saveTouch, sizeOf, stickCenter, stickScale, viewSize,
 } from './touch-layout.js';
 
 export const TOUCH_CONTROLS = ['attack', 'jump', 'crouch', 'blade', 'special', 'start', 'stick'];
@@ -76,6 +76,30 @@ export function touchCenter(name) {
   if (name === 'start') { const r = pauseRect(); return { x: r.x, y: r.y }; }
   const r = itemRect(name);
   return r ? { x: r.x, y: r.y } : null;
+}
+
+// Every control's square box: its centre and width, in page pixels.
+export function touchBoxes() {
+  return TOUCH_CONTROLS.map((name) => {
+    const c = touchCenter(name);
+    if (!c) return null;
+    const d = name === 'stick' ? STICK_D * stickScale() : name === 'start' ? pauseRect().d : itemRect(name).d;
+    return { name, x: c.x, y: c.y, d };
+  }).filter(Boolean);
+}
+
+// The control drawn at a point, the topmost where they overlap (the buttons lie over the stick, the
+// pause button over them all); null for none. Round controls answer inside their circle.
+const TOP_FIRST = ['start', 'attack', 'jump', 'crouch', 'blade', 'special', 'stick'];
+export function touchHit(x, y) {
+  const boxes = touchBoxes();
+  for (const name of TOP_FIRST) {
+    const b = boxes.find((o) => o.name === name);
+    if (!b) continue;
+    const dx = Math.abs(x - b.x), dy = Math.abs(y - b.y), r = b.d / 2;
+    if (name === 'start' ? dx <= r && dy <= r : dx * dx + dy * dy <= r * r) return name;
+  }
+  return null;
 }
 
 export function moveTouch(name, x, y) {

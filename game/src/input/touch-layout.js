@@ -17,6 +17,7 @@ export const TOUCH_ITEMS = {
 export const BUTTONS = Object.keys(TOUCH_ITEMS);
 // the fixed stick's centre as fractions of the window, and the ring's diameter at scale 1
 const STICK_DEFAULT = { x: 0.17, y: 0.7, d: 120 };
+export const STICK_D = STICK_DEFAULT.d;
 // the pause button: size, and its default distance from the right and top edges, at scale 1
 const PAUSE_SPOT = { d: 44, right: 12, top: 10 };
 // layout entries the record may hold, by name

@@ -23,6 +23,8 @@
 //   touchLabel(name)       shown name: the item's label, "PAUSE" or "JOYSTICK"
 //   touchEl(name)          the control's element (the ring for the stick)
 //   touchAt(target)        the control an event target belongs to, or null
+//   touchBoxes()           every control's {name, x, y (centre), d (width)} in page pixels
+//   touchHit(x, y)         the control drawn at that point (topmost), or null
 //   editTouch(on)          opens (true) or closes (false) the edit form: sets `editing`, the layer's
 //                          `on` and `edit` classes (drops `run` and `pad`), releases held touches;
 //                          closing also drops the selection ring and saves

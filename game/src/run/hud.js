@@ -32,6 +32,9 @@ function buttonName(I, a) {
   return String(n == null ? b : n).toUpperCase();
 }
 
+const TIP_BAND_H = 42;     // the phone's tip band for two lines; each further line adds one
+const TIP_LINE_H = 20;
+
 export function tipLines(fast, touch, I) {
   const pad = !!(I && I.padConnected);
   let one;
@@ -132,12 +135,14 @@ export function drawHud(ctx, R) {
     const y = touch ? 66 : 490;
     ctx.save();
     ctx.globalAlpha = Math.min(1, (TIPS_T - R.t) / TIPS_FADE);
+    // on a phone the small line would be a few pixels high: one tip a line, at the size of the first
+    const rest = touch ? two.split(' - ') : [two];
     if (touch) {
       ctx.fillStyle = 'rgba(0,0,0,0.5)';
-      ctx.fillRect(0, 56, W, 42);
+      ctx.fillRect(0, 56, W, TIP_BAND_H + TIP_LINE_H * (rest.length - 1));
     }
     txt(one, 480, y, 2, '#ffe070', 'center');
-    txt(two, 480, y + 24, 1, '#c8bfe0', 'center');
+    rest.forEach((line, i) => txt(line, 480, y + 24 + TIP_LINE_H * i, touch ? 2 : 1, '#c8bfe0', 'center'));
     ctx.restore();
   }
   if (touch || R.t >= TIPS_T) {

@@ -24,6 +24,7 @@ export const TAPS_TO_UNLOCK = 7;
 export const FULL_GRACE_MS = 1500;
 export const ROW_TOL = 4;            // px: centres closer than this share a row / count as level
 export const LOW_WINDOW = 520;       // px high: the main menu turns into two columns
+export const TOUCH_MIN = 44;         // px: a finger's target is at least this wide and high
 export const SECRET = 'LDRUDLRU';
 export const SPEEDS = ['slow', 'normal', 'fast'];
 

@@ -1,5 +1,5 @@
 // The screen frame: building markup, selection, keyboard / controller / pointer navigation, touch visibility, the menu tick.
-import { $, G, LOW_WINDOW, ROW_TOL, call, snd, svc, ui } from './env.js';
+import { $, G, LOW_WINDOW, ROW_TOL, TOUCH_MIN, call, snd, svc, ui } from './env.js';
 import { dropTimers, isDisabled, nav } from './nav.js';
 import { UI } from './service.js';
 
@@ -53,6 +53,38 @@ export function on(selector, action) {
     call('SND', 'unlock');
     snd('confirm');
     action(ev);
+  });
+}
+
+// The element a finger at (x, y) means: each one's target is its box grown to at least TOUCH_MIN
+// each way; where targets meet, the nearest box wins. Null when the point is in none.
+export function nearest(list, x, y) {
+  let best = null, bestD = Infinity;
+  for (const e of list) {
+    if (!e || isDisabled(e)) continue;
+    const r = e.getBoundingClientRect();
+    const gx = Math.max(0, (TOUCH_MIN - r.width) / 2), gy = Math.max(0, (TOUCH_MIN - r.height) / 2);
+    if (x < r.left - gx || x > r.right + gx || y < r.top - gy || y > r.bottom + gy) continue;
+    const d = Math.hypot(Math.max(r.left - x, 0, x - r.right), Math.max(r.top - y, 0, y - r.bottom));
+    if (d < bestD) { best = e; bestD = d; }
+  }
+  return best;
+}
+
+// A finger just beside a small button presses it (the look stays; the target grows).
+const OWN_TAPS = '.btn, a, input, [data-op], .tlogo';
+if (ui) {
+  ui.addEventListener('click', (ev) => {
+    if (!ev.pointerType || ev.pointerType === 'mouse') return;
+    if (ev.target && ev.target.closest && ev.target.closest(OWN_TAPS)) return;
+    const b = nearest(nav.btns.filter((e) => ui.contains(e)), ev.clientX, ev.clientY);
+    if (!b) return;
+    let again = null;
+    try {
+      again = new PointerEvent('click', { bubbles: true, cancelable: true, clientX: ev.clientX, clientY: ev.clientY, pointerType: ev.pointerType });
+    } catch (e) { /* no pointer events to make: a plain click */ }
+    if (again) b.dispatchEvent(again);
+    else b.click();
   });
 }
 
@@ -150,6 +182,11 @@ export function tick() {
       const x = a2.querySelector('[data-close], .close, button, .btn');
       if (x) x.click();
     }
+    return;
+  }
+  // the touch layout editor has no list to move through, but the back keys leave it as DONE does
+  if (typeof UI._editDone === 'function') {
+    if (menuPressed('back')) UI._editDone();
     return;
   }
   if (nav.onAny && I.anyPressed()) {

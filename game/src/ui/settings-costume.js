@@ -1,7 +1,7 @@
 // The costume screen: the player's own shirt, pants and shoes colours with a walking preview.
 import { G, call, esc, snd, svc, ui } from './env.js';
 import { nav } from './nav.js';
-import { el, on } from './frame.js';
+import { el, nearest, on } from './frame.js';
 import { btn } from './markup.js';
 import { backOr, indexOfId, menuMode, reselect } from './settings-kit.js';
 
@@ -90,6 +90,17 @@ function valueOf(gm) {
     '<span>' + esc(name) + '</span><span class="ar nolang">&gt;</span></b>';
 }
 
+// A press meant for the row's "<": on it, or for a finger, nearer to it than to ">" within 44 px.
+function backArrow(ev) {
+  const t = ev && ev.target;
+  if (!t || !t.closest) return false;
+  if (t.closest('.al')) return true;
+  if (!ev.pointerType || ev.pointerType === 'mouse') return false;
+  const row = t.closest('.btn');
+  const al = row && row.querySelector('.al');
+  return !!al && nearest([al, row.querySelector('.ar')], ev.clientX, ev.clientY) === al;
+}
+
 export function costume(back, selection) {
   back = backOr(back);
   menuMode();
@@ -131,7 +142,7 @@ export function costume(back, selection) {
   };
   press('b-cmode', toggle);
   for (const gm of [1, 2, 3]) {
-    press('b-c' + gm, (ev) => step(gm, ev && ev.target && ev.target.closest && ev.target.closest('.al') ? -1 : 1));
+    press('b-c' + gm, (ev) => step(gm, backArrow(ev) ? -1 : 1));
   }
   on('#b-back', () => back());
   const cv = ui && ui.querySelector('#cprev');
