@@ -27,10 +27,11 @@
  *   url                      page address given to the browser window
  *   launcher                 the launcher's child process; browserArgs: the fake's arguments
  *   browser                  the playwright Browser
- *   open({ viewport, storage, init, hasTouch, waitTitle })   new context + page on url;
+ *   open({ viewport, storage, init, hasTouch, waitTitle, routes })   new context + page on url;
  *                            storage: {key: text} put in local storage before any script;
  *                            init: a function or source run before the page's scripts;
  *                            waitTitle: wait for mode "title" (default false)
+ *                            routes: [[pattern, handler]] for the context's requests (playwright route)
  *   shared(o)                one page for the tests of a file that can share it: opened (with open's
  *                            options, waitTitle by default) at the first call, the same page after that
  *   toTitle(page)            back on the title with the loop running (a case on a shared page starts there)
@@ -178,6 +179,7 @@ async function startGame(opts = {}) {
       }, o.storage);
     }
     if (o.init) await context.addInitScript(o.init);
+    for (const [pattern, handler] of o.routes || []) await context.route(pattern, handler);
     const page = await context.newPage();
     const msgs = [];
     page.on('console', (m) => msgs.push({ type: m.type(), text: m.text() }));

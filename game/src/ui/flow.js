@@ -1,7 +1,8 @@
 // The game-flow screens: story, stage select, stage card, pause, game over, stage clear, ending.
-import { CARD_MS, CLEAR_GUARD_MS, COUNT_FROM, COUNT_MS, G, OVER_MS, STORY_LINE_MS, call, digits, esc, has, now, setMode, snd, ui } from './env.js';
+import { CARD_MS, CLEAR_GUARD_MS, COUNT_FROM, COUNT_MS, G, OVER_MS, STORY_LINE_MS, call, digits, esc, has, setMode, snd, ui } from './env.js';
 import { every, later, nav, stopTimer } from './nav.js';
 import { clearUI, el, on, touchUI } from './frame.js';
+import { whenReady } from './wait.js';
 import { btn, stageWord } from './markup.js';
 import { UI, open } from './service.js';
 
@@ -70,31 +71,10 @@ export function stageCard(i, done) {
   }), CARD_MS);
 }
 
-// A stage starts only with its pictures in: past its time the card waits for them, and shows a
-// small loading bar if the wait lasts.
-const READY_POLL_MS = 100;
-const LOADING_BAR_AFTER_MS = 400;
+// A stage starts only with its pictures in: past its time the card waits for them.
 function whenStageReady(i, go) {
-  const ready = () => !has('GAME', 'stageReady') || GAME.stageReady(i);
-  if (ready()) return go();
-  const since = now();
-  const timer = every(() => {
-    if (ready()) {
-      stopTimer(timer);
-      go();
-      return;
-    }
-    const card = ui.querySelector('.card');
-    if (!card || now() - since < LOADING_BAR_AFTER_MS) return;
-    let bar = card.querySelector('.cardload > div');
-    if (!bar) {
-      card.insertAdjacentHTML('beforeend', '<div class="cardload" style="width:240px;height:6px;margin:18px auto 0;' +
-        'border:1px solid #888;background:#111"><div style="height:100%;width:0;background:#b38edb"></div></div>');
-      bar = card.querySelector('.cardload > div');
-    }
-    const k = has('GAME', 'stageProgress') ? GAME.stageProgress(i) : 0;
-    bar.style.width = Math.round(Math.max(0, Math.min(1, k)) * 100) + '%';
-  }, READY_POLL_MS);
+  whenReady(() => !has('GAME', 'stageReady') || GAME.stageReady(i),
+    () => (has('GAME', 'stageProgress') ? GAME.stageProgress(i) : 0), '.card', go);
 }
 
 export function pause() {

@@ -2,10 +2,21 @@
 import { G, SPEEDS, call, digits, esc, has, setMode } from './env.js';
 import { clearUI, el, on, select, touchUI } from './frame.js';
 import { btn } from './markup.js';
+import { whenReady } from './wait.js';
 import { UI, open } from './service.js';
+
+// share of every place's pictures in
+function placesIn() {
+  const n = (window.STAGES || []).length;
+  if (!n || !has('GAME', 'stageProgress')) return 0;
+  let k = 0;
+  for (let i = 0; i < n; i++) k += GAME.stageProgress(i);
+  return k / n;
+}
 
 export function runMenu(back) {
   const g = G();
+  let starting = false;
   setMode('menu');
   touchUI(false);
   const best = (sp) => {
@@ -23,8 +34,13 @@ export function runMenu(back) {
       if (!has('RUN', 'start')) return;
       g.runSpeed = sp;
       call('GAME', 'save');
-      clearUI();
-      RUN.start();
+      // the run passes every place: it starts once all their pictures are in
+      if (starting) return;
+      starting = true;
+      whenReady(() => !has('GAME', 'allStagesReady') || GAME.allStagesReady(), placesIn, '.panel', () => {
+        clearUI();
+        RUN.start();
+      });
     });
   }
   on('#b-back', () => (typeof back === 'function' ? back() : UI.title()));
