@@ -1,7 +1,7 @@
 // The fight HUD: bars, names, score, lives, the low-health vignette.
 import { has } from '../shared/services.js';
 import { $, H, W, clamp, ctx, cv, rnd } from './frame.js';
-import { G, WD } from './state.js';
+import { G, WD, sceneT } from './state.js';
 import { spr } from './sprites.js';
 import { CLEAR_SCREEN_AT, CLEAR_TEXT_FROM } from './world.js';
 import { BLADE_MAX, BLADE_REGEN } from './player.js';
@@ -28,7 +28,7 @@ export function drawVignette(p) {
   const v = VIG || buildVignette();
   ctx.drawImage(v, 0, 0);
   if (!p || !(p.hp > 0) || p.hp >= p.maxHp * LOW_HP || G.mode !== 'play') return;
-  const beat = Math.pow(Math.max(0, Math.sin(G.t * 0.16)), 6);
+  const beat = Math.pow(Math.max(0, Math.sin(sceneT() * 0.16)), 6);
   const a = (0.25 + 0.35 * beat) * (1 - (p.hp / (p.maxHp * LOW_HP)) * 0.5);
   ctx.save();
   ctx.globalAlpha = a;
@@ -165,7 +165,9 @@ export function renderHUD() {
     ctx.fillRect(0, 472, W, 10);
     ctx.restore();
     if (!(k & 8)) {
-      const jx = rnd(-3, 3), jy = rnd(-2, 2);
+      // the warning shakes only while the fight runs: a paused picture stands still
+      const live = G.mode === 'play';
+      const jx = live ? rnd(-3, 3) : 0, jy = live ? rnd(-2, 2) : 0;
       txt(msg.text, 484 + jx, 204 + jy, 6, '#200004', 'center');
       txt(msg.text, 480 + jx, 200 + jy, 6, '#ff2a3a', 'center');
     }

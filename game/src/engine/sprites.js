@@ -1,6 +1,6 @@
 // Sprite drawing from the atlas: straight, mirrored, tinted copies, eye glow.
 import { ATL, FR, clamp, ctx } from './frame.js';
-import { G } from './state.js';
+import { sceneT } from './state.js';
 import { F_EYES_LEN, F_EYE_X, F_EYE_Y, F_H, F_OX, F_OY, F_SCALE, F_SHEET, F_W, F_X, F_Y } from '../shared/atlas-frame.js';
 
 const EFF_MAX = 600;
@@ -78,7 +78,7 @@ export function eyeGlow(name, x, y, flip, mul) {
   const ey = y + f[F_EYE_Y] * m;
   ctx.save();
   ctx.globalCompositeOperation = 'lighter';
-  ctx.globalAlpha = 0.75 + 0.25 * Math.sin(G.t * 0.15 + x * 0.01);
+  ctx.globalAlpha = 0.75 + 0.25 * Math.sin(sceneT() * 0.15 + x * 0.01);
   ctx.drawImage(EYEGLOW, Math.round(ex - 16 * m), Math.round(ey - 16 * m), 32 * m, 32 * m);
   ctx.restore();
 }
