@@ -61,6 +61,7 @@
  *   setHidden(bool)    page visibility change with its event
  *   setReady()         document.readyState 'complete' with readystatechange and window load
  *   loaded, skipped    script names run and left out
+ *   pictures           every picture path the page asked for, in order
  */
 const fs = require('fs');
 const path = require('path');
@@ -196,12 +197,14 @@ function loadPage(opts = {}) {
     clock.now = end;
   };
 
+  const pictures = [];   // every picture path asked for, in order
   class FakeImage extends EventTarget {
     constructor(w, h) { super(); this.width = w || 0; this.height = h || 0; this.naturalWidth = 0; this.naturalHeight = 0; this.complete = false; this._src = ''; this.onload = null; this.onerror = null; }
     get src() { return this._src; }
     set src(v) {
       this._src = String(v);
       const rel = decodeURI(this._src.replace(/^[a-z]+:\/\/[^/]+\//i, '').replace(/^\.?\//, '').split('?')[0]);
+      pictures.push(rel);
       const over = opts.images && Object.prototype.hasOwnProperty.call(opts.images, rel) ? opts.images[rel] : undefined;
       let size = null;
       if (over === false) size = null;
@@ -332,7 +335,7 @@ function loadPage(opts = {}) {
   };
 
   Object.assign(page, {
-    win, doc, local, session, console: con, fetches, loaded, skipped, scripts: names,
+    win, doc, local, session, console: con, fetches, loaded, skipped, scripts: names, pictures,
     el: (id) => doc.getElementById(id),
     get ctx() { const c = doc.getElementById('c'); return c && c.getContext('2d'); },
     run: (code) => vm.runInContext(code, win),

@@ -2,6 +2,8 @@
 // The fixed-step loop: steps per display frame, the catch-up cap, error handling, and the boot.
 const test = require('node:test');
 const assert = require('node:assert/strict');
+const fs = require('fs');
+const path = require('path');
 const { loadPage } = require('./harness');
 
 const ENGINE = ['js/stages.js', 'js/game.js'];
@@ -231,4 +233,23 @@ test('hiding the page pauses the music and the fight; showing resumes the music'
       assert.deepEqual(log, shown);
     });
   }
+});
+
+test('before the title only its own pictures are asked for, the ones the page head preloads; the stages follow in play order', async () => {
+  const page = loadPage({ scripts: ENGINE, images: {}, readyState: 'loading',
+    globals: { ATLAS: { images: ['assets/atlas0.png', 'assets/atlas1.png'], frames: {} } } });
+  await page.settle(30);
+  assert.equal(page.run('G.mode'), 'boot');
+  const title = page.val('GAME.dbg.titlePictures().map((p) => p[1])');
+  assert.deepEqual([...page.pictures].sort(), [...title].sort(), 'nothing but the title before it');
+  const html = fs.readFileSync(path.join(__dirname, '..', '..', 'game', 'index.html'), 'utf8');
+  const preloaded = [...html.matchAll(/<link rel="preload" href="([^"]+)" as="image">/g)].map((m) => m[1]);
+  assert.deepEqual(preloaded.sort(), [...title].sort(), 'the head preloads exactly the title pictures');
+  page.setReady();
+  await page.boot();
+  const later = page.pictures.slice(title.length);
+  const stageOf = (p) => page.val('STAGES').findIndex((st) => st.bg === p);
+  const backdrops = later.filter((p) => stageOf(p) >= 0).map(stageOf);
+  assert.deepEqual(backdrops, [...backdrops].sort((a, b) => a - b), 'stage backdrops in play order');
+  assert.equal(page.run('GAME.allStagesReady()'), true);
 });

@@ -4,7 +4,7 @@ import { $, ATL, FR, H, IMG, W, clamp, ctx, rint, rnd } from './frame.js';
 import { DIFF, G, WD } from './state.js';
 import { loadSave, runBest, save } from './save.js';
 import { clearSpriteCache, effCanvas, eyeGlow, spr, sprH } from './sprites.js';
-import { allStagesReady, loadStages, loadTitle, needStage, stageProgress, stageReady } from './pictures.js';
+import { allStagesReady, loadStages, loadTitle, needStage, stageProgress, stageReady, titlePictures } from './pictures.js';
 import { guard, report } from './errors.js';
 import { beginClear, INTRO, startStage } from './world.js';
 import { addScore, loseLife } from './score.js';
@@ -128,7 +128,7 @@ const GAME = {
   retryStage,
   continueStage,
   hpBonus,
-  dbg: { step, render, eyeGlow, effCanvas, spawnEnemy, yTop, yBot, clampY, addScore, boxHits, loseLife, beginClear, spawnItem, renderHUD, PATK, COMBO, Player, Zombie, Shade, Soldier, Orb, Bullet, PBlade, Item, Duck, INTRO, ORB, BULLET, BLADE, HERO, JUMP, SPECIAL, HURT, BLADES, FOE, ZOMBIE, SHADE, SOLDIER },
+  dbg: { titlePictures, step, render, eyeGlow, effCanvas, spawnEnemy, yTop, yBot, clampY, addScore, boxHits, loseLife, beginClear, spawnItem, renderHUD, PATK, COMBO, Player, Zombie, Shade, Soldier, Orb, Bullet, PBlade, Item, Duck, INTRO, ORB, BULLET, BLADE, HERO, JUMP, SPECIAL, HURT, BLADES, FOE, ZOMBIE, SHADE, SOLDIER },
 };
 
 window.G = G;

@@ -87,10 +87,16 @@ async function work() {
   }
 }
 
+// The pictures the title needs, as [key, path] (the page's head preloads the same paths).
+export function titlePictures() {
+  const pages = (has('ATLAS') && ATLAS.images) || [];
+  return pages.map((src, i) => ['atl' + i, src]).concat(TITLE_PICTURES.map((p) => [p, p]));
+}
+
 // What the title shows, behind the loading bar; then the stages start loading in the background.
 export function loadTitle() {
   const pages = (has('ATLAS') && ATLAS.images) || [];
-  const list = pages.map((src, i) => ['atl' + i, src]).concat(TITLE_PICTURES.map((p) => [p, p]));
+  const list = titlePictures();
   const loading = $('loading');
   const barBox = loading && loading.querySelector('.bar');
   const bar = barBox && (barBox.querySelector('.bar > *') || barBox.firstElementChild);
