@@ -10,8 +10,8 @@ const LIST = ['b-lang', 'b-cos', 'b-mon', 'b-diff', 'b-touch', 'b-tl', 'b-pad'];
 // RUMBLE and FLASHES are our own two rows at the end, just before BACK
 test('the list has its buttons in order; a phone has no KEYBOARD row', async (s) => {
   for (const [name, opts, want] of [
-    ['computer', {}, [...LIST, 'b-keys', 'b-rumble', 'b-flash', 'b-back']],
-    ['phone', { userAgent: PHONE }, [...LIST, 'b-rumble', 'b-flash', 'b-back']],
+    ['computer', {}, [...LIST, 'b-keys', 'b-rumble', 'b-flash', 'b-speed', 'b-inv', 'b-back']],
+    ['phone', { userAgent: PHONE }, [...LIST, 'b-rumble', 'b-flash', 'b-speed', 'b-inv', 'b-back']],
   ]) {
     await s.test(name, async () => {
       const t = await settingsPage(opts);

@@ -6,6 +6,7 @@ import { spr } from './sprites.js';
 import { CLEAR_SCREEN_AT, CLEAR_TEXT_FROM } from './world.js';
 import { BLADE_MAX, BLADE_REGEN } from './player.js';
 import { drawBlade } from './projectiles.js';
+import { assistOn } from './assist.js';
 
 let VIG = null;
 export function buildVignette() {
@@ -103,6 +104,16 @@ export function txt(s, x, y, scale, col, align, shadowCol) {
   if (has('PFont')) PFont.draw(ctx, s, x, y, scale, col, align || 'left', shadowCol === undefined ? '#000' : shadowCol);
 }
 
+// The small tag under the top bar while an assist option is on (the run's HUD draws it too).
+const TAG = { text: 'ASSIST', x: 10, y: 60, pad: 3, size: 1, colour: '#7ee08a', back: 'rgba(0,0,0,0.6)' };
+export function drawAssistTag() {
+  if (!assistOn() || !has('PFont')) return;
+  const w = PFont.width(TAG.text, TAG.size) + TAG.size;
+  ctx.fillStyle = TAG.back;
+  ctx.fillRect(TAG.x, TAG.y, w + 2 * TAG.pad, 8 * TAG.size + 2 * TAG.pad);
+  txt(TAG.text, TAG.x + TAG.pad, TAG.y + TAG.pad, TAG.size, TAG.colour);
+}
+
 export function renderHUD() {
   const p = WD.player;
   if (!p) return;
@@ -173,4 +184,5 @@ export function renderHUD() {
     }
   }
   if (WD.clearT > CLEAR_TEXT_FROM && WD.clearT < CLEAR_SCREEN_AT) txt('STAGE CLEAR', 480, 210, 6, '#ffe070', 'center');
+  drawAssistTag();
 }

@@ -17,6 +17,7 @@ import { FOE, SHADE, SOLDIER, Shade, Soldier, ZOMBIE, Zombie } from './enemies.j
 import { BLADE, BULLET, Bullet, ORB, Orb, PBlade, bladeImage, drawBlade } from './projectiles.js';
 import { Duck, Item, drawItem, drawStars, spawnItem } from './items.js';
 import { bar, drawVignette, hudRight, renderHUD } from './hud.js';
+import { drawAssistTag } from './hud.js';
 import { renderTitle } from './title.js';
 import { loop, render, step } from './loop.js';
 import { fit, onVisibility, watchScreen } from './fit.js';
@@ -28,6 +29,7 @@ import './devil.js';
 import './clown.js';
 import { drawStageExtras, runLampsUpdate } from './setpieces.js';
 import { COMFORT, flashScale, loadComfort, setComfort, shakeScale } from './comfort.js';
+import { ASSIST, SPEEDS as ASSIST_SPEEDS, assistOn, fightAssisted, invincible, loadAssist, nextSpeed, setAssist } from './assist.js';
 
 function documentLoaded() {
   if (document.readyState !== 'loading') return Promise.resolve();
@@ -57,6 +59,7 @@ async function boot() {
   guard(() => call('LANG', 'load'));
   loadSave();
   loadComfort();
+  loadAssist();
   fit();
   watchScreen();
   document.addEventListener('visibilitychange', onVisibility);
@@ -116,6 +119,9 @@ const GAME = {
   // rumble and calm-screen options: the settings rows read `state` and change it through `set`;
   // the run and the living backdrops scale their flashes and shake by the same factors
   comfort: { state: COMFORT, set: setComfort, flashScale, shakeScale },
+  // game speed and invincible hero: the settings rows read `state` and change it through `set`; the
+  // run asks `on` (its HUD tag, no record) and `invincible` (a touch costs nothing)
+  assist: { state: ASSIST, set: setAssist, SPEEDS: ASSIST_SPEEDS, next: nextSpeed, on: assistOn, invincible, fightAssisted, drawTag: drawAssistTag },
   // the one way to change the mode, and the one way to start a game at a stage
   setMode,
   newGame,

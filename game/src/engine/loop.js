@@ -7,6 +7,7 @@ import { worldStep } from './world.js';
 import { renderFight } from './scene.js';
 import { TT, renderTitle } from './title.js';
 import { AMB, GLOW_EVERY } from './fit.js';
+import { noteFightStep, stepShare } from './assist.js';
 
 const STEP_MS = 1000 / 60;
 const MAX_GAP_MS = 100;      // a longer frame gap counts as this much
@@ -14,6 +15,7 @@ const MAX_STEPS = 5;         // per display frame
 const STEP_EPS = 1e-6;       // float slack so 30 Hz frames (33.33 ms) always make two steps
 // screens in front of a stage or the run that hold its picture still (their steps stop its clock)
 const STILL_MODES = new Set(['paused', 'clear', 'over', 'runmenu']);
+const TWEEN_JUMP = 120;      // a move longer than this in one step (a teleport, a respawn) is drawn where it ends
 
 export function step() {
   G.t++;
@@ -34,7 +36,47 @@ export function step() {
     call('UI', 'tick');
     return;
   }
+  noteFightStep();
+  keepFightPlaces();
   worldStep();
+}
+
+// ---- a slowed fight drawn between its steps ----
+// With fewer steps than display frames, the camera, the actors and the particles are drawn part of the
+// way from where the step before left them (G.alpha of the way), so motion stays smooth.
+let before = null;
+function keepFightPlaces() {
+  if (stepShare('play') >= 1) {
+    before = null;
+    return;
+  }
+  const places = new Map();
+  for (const e of WD.ents) places.set(e, [e.x, e.y, e.z]);
+  for (const q of WD.parts) places.set(q, [q.x, q.y]);
+  before = { cam: WD.camX, places };
+}
+
+const tween = (a, b, k) => (Math.abs(b - a) > TWEEN_JUMP ? b : a + (b - a) * k);
+
+// Moves everything to its drawn place; gives back the way to put it all back.
+function tweenFight() {
+  if (!before || G.mode !== 'play' || stepShare('play') >= 1) return null;
+  const k = 1 - G.alpha;
+  if (k <= 0) return null;
+  const undo = [];
+  const move = (o, f, from) => {
+    const v = o[f];
+    if (typeof v !== 'number' || typeof from !== 'number') return;
+    undo.push([o, f, v]);
+    o[f] = tween(v, from, k);
+  };
+  move(WD, 'camX', before.cam);
+  for (const [o, p] of before.places) {
+    move(o, 'x', p[0]);
+    move(o, 'y', p[1]);
+    if (p.length > 2) move(o, 'z', p[2]);
+  }
+  return () => { for (let i = undo.length - 1; i >= 0; i--) undo[i][0][undo[i][1]] = undo[i][2]; };
 }
 
 export function render() {
@@ -54,7 +96,12 @@ export function render() {
     return;
   }
   if (mode === 'card' || mode === 'story' || !WD.stage || !WD.player) return;
-  renderFight();
+  const undo = tweenFight();
+  try {
+    renderFight();
+  } finally {
+    if (undo) undo();
+  }
 }
 
 // ---- the loop ----
@@ -63,10 +110,12 @@ let last = performance.now();
 
 export function loop(now) {
   requestAnimationFrame(loop);
-  acc += clamp(now - last, 0, MAX_GAP_MS) * G.speed;
+  // the game speed option thins out the fight's and the run's steps; menus keep the full rate
+  const rate = G.speed * stepShare(G.mode);
+  acc += clamp(now - last, 0, MAX_GAP_MS) * rate;
   last = now;
   let n = 0;
-  while (acc >= STEP_MS - STEP_EPS && n < MAX_STEPS * G.speed) {
+  while (acc >= STEP_MS - STEP_EPS && n < MAX_STEPS * rate) {
     acc -= STEP_MS;
     n++;
     try {
@@ -76,7 +125,7 @@ export function loop(now) {
       report(e);
     }
   }
-  G.alpha = G.speed > 0 ? clamp(acc / STEP_MS, 0, 1) : 0;
+  G.alpha = rate > 0 ? clamp(acc / STEP_MS, 0, 1) : 0;
   try {
     render();
   } catch (e) {

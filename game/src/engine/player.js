@@ -7,6 +7,7 @@ import { loseLife } from './score.js';
 import { Actor, boxHits, drawBubble, ellipse, fxBlood, fxBurst, fxDust, fxSpark, fxText, hitDir, react, screenFlash, setHitstop, shadow, shake } from './actors.js';
 import { PBlade } from './projectiles.js';
 import { rumble } from './comfort.js';
+import { freshFight, invincible } from './assist.js';
 
 // Tables first: every number the hero plays by. Distances are px, speeds px per step, durations steps;
 // a pair [a, b] is a random whole number from a to b.
@@ -78,6 +79,8 @@ const HURT_TINT = 'rgba(255,70,70,0.55)';
 export class Player extends Actor {
   constructor(x, y, outfit) {
     super(x, y);
+    // no hero before him: a new game, a retry or a continue, whose score starts from nothing
+    if (!WD.player) freshFight();
     this.team = 'player';
     this.hp = HERO.hp;
     this.maxHp = HERO.hp;
@@ -445,7 +448,8 @@ export class Player extends Actor {
   takeHit(box, src) {
     if (this.invul > 0 || NO_HIT_STATES.includes(this.state)) return;
     const dmg = Math.max(HURT.least, Math.round(box.dmg * diffRow().dmg));
-    this.hp -= dmg;
+    // invincible: the blow lands as ever (flash, knock-back, sounds) but costs no health
+    if (!invincible()) this.hp -= dmg;
     this.flash = HURT.flash;
     setHitstop(HURT.hitstop);
     let knock = !!box.knock, kb = box.kb;

@@ -1,5 +1,6 @@
 // Saved progress: the versioned record in local storage and the run's best scores.
 import { DIFF, G } from './state.js';
+import { fightAssisted } from './assist.js';
 
 const SAVE_KEY = 'voq_save';
 const SAVE_VERSION = 5;
@@ -20,6 +21,10 @@ function scoreMap(v) {
   }
   return out;
 }
+
+// The best score as last written from a game without assists: a game played with an assist on may
+// raise G.best, but saving puts it back, so it is neither written nor shown.
+let cleanBest = 0;
 
 function resetProgress() {
   G.unlocked = 1;
@@ -60,9 +65,12 @@ export function loadSave() {
   }
   if (!hasOwn(DIFF, G.diff)) G.diff = 'normal';
   if (!isObj(G.runBests)) G.runBests = {};
+  cleanBest = G.best;
 }
 
 export function save() {
+  if (fightAssisted()) G.best = cleanBest;
+  else cleanBest = G.best;
   try {
     const c = G.costume || {};
     localStorage.setItem(SAVE_KEY, JSON.stringify({

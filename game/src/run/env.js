@@ -19,6 +19,18 @@ const comfort = (fn) => {
 export const flashScale = () => comfort('flashScale');
 export const shakeScale = () => comfort('shakeScale');
 
+// The assist options (the engine's): either on marks the run (no record); invincible makes a touch free.
+const assist = (fn) => {
+  const a = game() && GAME.assist;
+  return !!(a && typeof a[fn] === 'function' && a[fn]());
+};
+export const assistOn = () => assist('on');
+export const invincible = () => assist('invincible');
+export function drawAssistTag() {
+  const a = game() && GAME.assist;
+  if (a && typeof a.drawTag === 'function') a.drawTag();
+}
+
 // A stored best reads as a whole number of points, or 0 when it is anything else.
 export function cleanBest(v) {
   return typeof v === 'number' && isFinite(v) && v >= 0 && Math.floor(v) === v ? v : 0;

@@ -1,6 +1,6 @@
 // The run's HUD, in the fight's top and bottom bars.
 import { METRE, SPEEDS } from './zones.js';
-import { gcall, heroPrefix, svc, touchLayer } from './env.js';
+import { drawAssistTag, gcall, heroPrefix, svc, touchLayer } from './env.js';
 import { heartIcon } from './art.js';
 
 const TIPS_T = 420, TIPS_FADE = 60;
@@ -58,7 +58,8 @@ function startText(touch, I) {
 }
 
 // Right-hand label: yellow once the score beats a stored best above 0.
-export const isRecord = (R) => R.best > 0 && R.score > R.best;
+// A run with an assist on sets no record.
+export const isRecord = (R) => !R.assisted && R.best > 0 && R.score > R.best;
 
 export function drawHud(ctx, R) {
   const font = svc('PFont');
@@ -120,7 +121,7 @@ export function drawHud(ctx, R) {
   const right = Number(gcall('hudRight')) || W - 12;
   const rec = isRecord(R);
   txt(rec ? 'NEW RECORD!' : 'HI SCORE', right, 6, 2, rec ? '#ffe070' : '#fff', 'right');
-  txt(pad7(Math.max(R.best, R.score)), right, 28, 2, rec ? '#ffe070' : '#c8bfe0', 'right');
+  txt(pad7(R.assisted ? R.best : Math.max(R.best, R.score)), right, 28, 2, rec ? '#ffe070' : '#c8bfe0', 'right');
   if (!R.go && !p.dead) {
     ctx.fillStyle = 'rgba(0,0,0,0.55)';
     ctx.fillRect(0, 176, W, 52);
@@ -151,4 +152,5 @@ export function drawHud(ctx, R) {
     txt(Math.floor(R.dist / METRE) + ' M', x, 504, 2, '#fff', al);
     if (full) txt('SP READY - SMASH EVERYTHING', x, 524, 1, '#e2c8ff', al);
   }
+  drawAssistTag();
 }

@@ -1,6 +1,6 @@
 // The run's step, its start, pause hand-over, place changes and its end.
 import { METRE, SPEEDS } from './zones.js';
-import { G, call, gcall, menuPressed, pressed, sfx, svc, touchLayer } from './env.js';
+import { G, assistOn, call, gcall, menuPressed, pressed, sfx, svc, touchLayer } from './env.js';
 import { newRun, setZone, spawn } from './spawn.js';
 import { KILL_POINTS, stepRunner } from './runner.js';
 import { stepShots, stepSlash, stepThings, sweep } from './things.js';
@@ -73,7 +73,8 @@ function changePlace() {
 function endRun() {
   const R = S.R, g = G();
   R.ended = true;
-  const newBest = R.score > R.best;
+  // a run played with an assist on sets no record
+  const newBest = !R.assisted && R.score > R.best;
   if (newBest) {
     if (!g.runBests || typeof g.runBests !== 'object') g.runBests = {};
     g.runBests[R.speed] = R.score;
@@ -81,7 +82,7 @@ function endRun() {
   g.runCoins = (Number.isFinite(g.runCoins) && g.runCoins > 0 ? Math.floor(g.runCoins) : 0) + R.coins;
   gcall('save');
   gcall('setMode', 'runmenu');
-  call('UI', 'runOver', { dist: Math.floor(R.dist / METRE), coins: R.coins, score: R.score, newBest, speed: R.speed });
+  call('UI', 'runOver', { dist: Math.floor(R.dist / METRE), coins: R.coins, score: R.score, newBest, speed: R.speed, assisted: !!R.assisted });
 }
 
 export function step() {
@@ -89,6 +90,7 @@ export function step() {
   if (!R || R.ended) return;
   R.pcam = R.camX;
   R.t++;
+  if (assistOn()) R.assisted = true;
   if (!R.p.dead && call('Input', 'pausePressed')) {
     gcall('setMode', 'runmenu');
     call('UI', 'runPause');
@@ -120,7 +122,7 @@ export function step() {
   sweep();
   stepFx();
   R.score = scoreOf(R);
-  if (!R.recSaid && R.best > 0 && R.score > R.best) {
+  if (!R.recSaid && !R.assisted && R.best > 0 && R.score > R.best) {
     R.recSaid = true;
     sfx('oneup');
   }

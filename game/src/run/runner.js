@@ -2,7 +2,7 @@
 import { PX, SPEEDS } from './zones.js';
 import { FAST_BELOW, FAST_VZ, HOLD_T, JUMP_V, fallStep } from './physics.js';
 import { bodyTop, overPit } from './hits.js';
-import { held, pressed, sfx } from './env.js';
+import { held, invincible, pressed, sfx } from './env.js';
 import { blood, burst, dust, flash, popup, shake } from './fx.js';
 import { S } from './record.js';
 import { rnd as rndIn } from './random.js';
@@ -11,6 +11,7 @@ export const KILL_POINTS = 50;  // the popup and the score agree
 
 const SP_FULL = 100, SP_STEPS = 2400;
 const SHIELD_INV = 60, SPECIAL_INV = 40;
+const FREE_INV = 30;    // after a touch that cost nothing, long enough to get past what touched him
 const AIR_ATK = 8, THROW_T = 10;
 const ATK_CHAIN = 7, ATK_END = 14;
 const SINK_MIN = 2, SINK_K = 0.6;
@@ -61,6 +62,13 @@ export function hitPlayer() {
   const R = S.R, p = R.p;
   if (p.dead || p.inv > 0) return false;
   const gy = R.zone.gy;
+  // invincible: the touch keeps its sound and flash and costs nothing, not even the shield
+  if (invincible()) {
+    p.inv = FREE_INV;
+    sfx('hurt');
+    flash('rgba(255,60,60,0.35)', 12);
+    return false;
+  }
   if (p.shield) {
     p.shield = 0;
     p.inv = SHIELD_INV;

@@ -282,7 +282,7 @@ export function newRunner() {
 export function newRun() {
   const speed = speedName(G().runSpeed);
   S.R = {
-    t: 0, camX: 0, pcam: null, v: 0, zi: 0, zone: zoneAt(0), dist: 0, coins: 0, kills: 0, score: 0, speed,
+    t: 0, assisted: false, camX: 0, pcam: null, v: 0, zi: 0, zone: zoneAt(0), dist: 0, coins: 0, kills: 0, score: 0, speed,
     p: newRunner(), things: [], shots: [], parts: [], fx: [], amb: [], nextX: FIRST_X, trans: -1, banner: null,
     deathT: -1, go: false, startT: 0, best: cleanBest(gcall('runBest', speed)), recSaid: false,
     segW: 0, zoneEnd: 0, bgImg: null, flashC: '', flashT: 0, flashMax: 1, shake: 0, ended: false,

@@ -1,5 +1,5 @@
 // The settings list: volumes, music switch, language, difficulty, touch buttons, and the ways into
-// the costume, touch layout, controller and keyboard screens.
+// the costume, touch layout, controller and keyboard screens; then rumble, flashes and the assists.
 import { G, IS_MOBILE, call, esc, snd, svc, ui } from './env.js';
 import { el, on } from './frame.js';
 import { btn } from './markup.js';
@@ -48,6 +48,11 @@ export function settings(back, selection) {
   if (comfort) {
     rows.push(btn('b-rumble', 'RUMBLE: ' + (comfort.state.rumble ? 'ON' : 'OFF')));
     rows.push(btn('b-flash', 'FLASHES: ' + (comfort.state.flashes === 'soft' ? 'SOFT' : 'FULL')));
+  }
+  const assist = window.GAME && GAME.assist;
+  if (assist) {
+    rows.push(btn('b-speed', 'GAME SPEED: ' + assist.state.speed + '%'));
+    rows.push(btn('b-inv', 'INVINCIBLE: ' + (assist.state.invincible ? 'ON' : 'OFF')));
   }
   rows.push(btn('b-back', 'BACK', 'wide'));
   el('<div class="screen dark"><div class="panel"><h2>SETTINGS</h2>' +
@@ -103,6 +108,14 @@ export function settings(back, selection) {
   on('#b-flash', () => {
     comfort.set('flashes', comfort.state.flashes === 'soft' ? 'full' : 'soft');
     again('b-flash')();
+  });
+  on('#b-speed', () => {
+    assist.set('speed', assist.next(assist.state.speed));
+    again('b-speed')();
+  });
+  on('#b-inv', () => {
+    assist.set('invincible', !assist.state.invincible);
+    again('b-inv')();
   });
   on('#b-back', () => back());
 }
