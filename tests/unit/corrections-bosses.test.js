@@ -1,10 +1,11 @@
 'use strict';
 // Found by playing the bosses: the clown's clear waits until it is gone, a devil hand can be hit from
-// the step it rises, the shadow walks back into view before it strikes, bubbles keep off the bosses'
-// lines and the banners, and a paused fight stands still (grass, lava, shake).
+// the step it rises, the bosses walk back into view before they strike, bubbles keep off the bosses'
+// lines and the banners, a paused fight stands still (grass, lava, shake, dizzy stars), and the
+// crumbled devil's pieces splash only into lava.
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const { fight } = require('./fight-kit');
+const { fight, SCRIPTS } = require('./fight-kit');
 
 const GRAVEYARD = 1, HELL = 2, FUNLAND = 3, CORRIDOR = 4;
 
@@ -240,4 +241,131 @@ test('a frozen shake draws the same offset every paused frame; in play it trembl
     for (let i = 0; i < 6; i++) offsets.add(JSON.stringify(drawn(f).find((c) => c.op === 'translate').args));
     assert.ok(offsets.size > 1, 'it trembles in play');
   }
+});
+
+test('the zombie boss and the gravedigger walk back into view before they wind up, charge or cast', async () => {
+  const CAM = 1920;
+  // [boss, where it stands from the camera, where the player stands, its cool-downs, what it starts]
+  const cases = [
+    ['kalehpook', 1030, 926, { cd: 0, chargeCd: 1e9 }, 'wind'],
+    ['kalehpook', 1030, 926, { cd: 1e9, chargeCd: 0 }, 'cwind'],
+    ['kalehpook', -70, 40, { cd: 0, chargeCd: 1e9 }, 'wind'],
+    ['kalehpook', -70, 40, { cd: 1e9, chargeCd: 0 }, 'cwind'],
+    ['ghabrkan', 1030, 700, { cd: 0, teleCd: 1e9 }, 'cast'],
+    ['ghabrkan', -70, 260, { cd: 0, teleCd: 1e9 }, 'cast'],
+  ];
+  for (const [type, dx, px, cds, want] of cases) {
+    const what = `${type} from ${dx} (${want})`;
+    const f = await fight();
+    const p = f.stage(GRAVEYARD, { x: CAM + px, y: 440 });
+    p.invul = 1e9;
+    Object.assign(f.WD, { camX: CAM, lock: true, waveIdx: 99 });
+    const b = f.enemy(type, CAM + dx, 440, 'chase');
+    Object.assign(b, cds);
+    let started = null;
+    for (let i = 0; i < 300 && !started; i++) {
+      f.step();
+      f.G.hitstop = 0;
+      if (['wind', 'cwind', 'cast', 'lunge', 'charge'].includes(b.state)) started = { state: b.state, x: b.x - f.WD.camX };
+    }
+    assert.ok(started, `${what}: it does start something`);
+    assert.equal(started.state, want, what);
+    assert.ok(started.x - b.w >= 0 && started.x + b.w <= 960, `${what}: started with its body in view (at ${started.x})`);
+  }
+});
+
+test('the dizzy stars stand still behind the pause and circle in play', async () => {
+  const f = await fight();
+  const p = f.stage(GRAVEYARD, { x: 1400, y: 440 });
+  p.invul = 1e9;
+  Object.assign(f.WD, { camX: 1000, lock: true, waveIdx: 99, shake: 0 });
+  const b = f.enemy('kalehpook', 1600, 440, 'dizzy');
+  const stars = () => drawn(f).filter((c) => c.op === 'fillRect' && c.fill === '#ffe070').map((c) => c.args.join(','));
+  f.step(3);
+  assert.equal(stars().length, 6, 'three stars of two bars');
+  f.GAME.setMode('paused');
+  const first = stars();
+  for (let i = 0; i < 20; i++) {
+    f.step();
+    assert.deepEqual(stars(), first, `the same stars ${i + 1} steps into the pause`);
+  }
+  f.GAME.setMode('play');
+  f.step(2);
+  assert.equal(b.state, 'dizzy');
+  assert.notDeepEqual(stars(), first, 'they circle in play');
+});
+
+// A lava picture for the crumble: lava left of x 1610 and from x 1700 on, down to world row 355;
+// clear round the middle of the plinth and below.
+function lavaFixture() {
+  const w = 1800, h = 190, data = new Uint8ClampedArray(w * h * 4);
+  const lava = (x, y) => (x < 1610 || x >= 1700) && y + 250 <= 355;
+  for (let y = 0; y < h; y++) for (let x = 0; x < w; x++) if (lava(x, y)) data.set([255, 120, 20, 255], (y * w + x) * 4);
+  return { width: w, height: h, data, lava: (x, y) => lava(Math.floor(x), Math.floor(y) - 250) };
+}
+
+test('the falling pieces splash only where the lava is; on stone they lie, fade and puff grey dust', async () => {
+  const pic = lavaFixture();
+  const f = await fight({ page: { pixels: true, images: { 'assets/hell_lava.png': pic } } });
+  const p = f.stage(HELL, { x: 1500, y: 420 });
+  p.invul = 1e9;
+  Object.assign(f.WD, { camX: 1190, lock: true });
+  await settle(f, () => f.GAME.IMG['assets/hell_lava.png'], 'the lava picture');
+  const d = f.dbg.spawnEnemy('sheytoon', 1);
+  d.awake = 100;
+  d.handCd = d.fireCd = 1e9;
+  f.WD.ents = [p, d];
+  d.damage(1000);
+  const born = [];
+  const lay = new Map();
+  for (let i = 0; i < 400 && !(d.chunks && d.chunks.every((c) => c.st === 2 && !(c.fade > 0))); i++) {
+    const parts = f.WD.parts;
+    parts.push = (...q) => {
+      born.push(...q.map((o) => ({ ...o })));
+      return Array.prototype.push.apply(parts, q);
+    };
+    f.step();
+    for (const c of d.chunks || []) {
+      if (c.fade > 0 && !lay.has(c)) lay.set(c, { x: c.x + 6, y: c.floor + 8 });
+    }
+  }
+  assert.ok(d.chunks.every((c) => c.st === 2 && !(c.fade > 0)), 'every piece is down and faded in the end');
+  const drops = born.filter((q) => q.c === '#ff8a1a' || q.c === '#ffd34a');
+  assert.ok(drops.length >= 4, 'some pieces come down on lava: ' + drops.length);
+  for (const q of drops) assert.ok(pic.lava(q.x, q.y), `an orange drop at (${q.x.toFixed(1)}, ${q.y.toFixed(1)}) is on lava`);
+  // the others lay where there is no lava, with grey dust
+  assert.ok(lay.size > 0, 'some pieces come down on stone');
+  for (const at of lay.values()) assert.ok(!pic.lava(at.x, at.y), `a piece lay on lava at (${at.x}, ${at.y})`);
+  assert.ok(born.filter((q) => q.c === '#6e6068' || q.c === '#8e8088').length >= lay.size, 'a dust puff for every piece on stone');
+  assert.equal(drops.length, 4 * (d.chunks.length - lay.size), 'every piece that did not lie on stone splashed');
+});
+
+test('a piece on stone stays where it lay and fades out in the drawing', async () => {
+  const f = await fight({ page: { scripts: ['js/atlas.js', ...SCRIPTS] } });
+  const p = f.stage(HELL, { x: 1500, y: 420 });
+  Object.assign(f.WD, { camX: 1190, lock: true });
+  const d = f.dbg.spawnEnemy('sheytoon', 1);
+  d.awake = 100;
+  d.handCd = d.fireCd = 1e9;
+  f.WD.ents = [p, d];
+  d.damage(1000);
+  f.until(() => d.chunks && d.chunks.some((c) => c.fade > 0), 200);
+  const c = d.chunks.find((q) => q.fade > 0);
+  const at = { x: c.x, y: c.y };
+  // drawn straight at its corner, or as a turned copy (18 px) about its middle
+  const cam = f.WD.camX;
+  const places = [[Math.round(c.x - cam), Math.round(c.y)], [Math.round(c.x + 6 - cam - 9), Math.round(c.y + 6 - 9)]];
+  const mine = (q) => q.op === 'drawImage' && q.args.length === 9 && places.some(([x, y]) => q.args[5] === x && q.args[6] === y);
+  const alphas = [];
+  while (c.fade > 0) {
+    const calls = drawn(f).filter(mine);
+    assert.ok(calls.length >= 1, 'the lying piece is drawn');
+    alphas.push(Math.min(...calls.map((q) => q.alpha)));
+    f.step();
+    assert.deepEqual({ x: c.x, y: c.y }, at, 'it stays where it lay');
+  }
+  assert.ok(alphas.length >= 20, 'it lies for a while: ' + alphas.length);
+  for (let i = 1; i < alphas.length; i++) assert.ok(alphas[i] < alphas[i - 1], `fading: ${alphas[i - 1]} then ${alphas[i]}`);
+  assert.ok(alphas[0] <= 1 && alphas[alphas.length - 1] < 0.1);
+  assert.ok(!drawn(f).some(mine), 'and then it is not drawn');
 });

@@ -1,9 +1,10 @@
-// The dead devil: cracks run over the statue, it shakes, breaks into its cells and they tumble into the lava.
+// The dead devil: cracks run over the statue, it shakes, breaks into its cells and they tumble into the
+// lava; those that come down on the plinth or the ground crumble to dust there.
 import { ATL, FR, IMG, ctx, rint, rnd } from './frame.js';
 import { WD } from './state.js';
 import { sfx } from './kit.js';
 import { screenFlash, shake } from './actors.js';
-import { CELL, NODEMON_BG, STATUE, STATUE_MID_X, hellData, inStatue } from './devil-data.js';
+import { CELL, LAVA_PIC, LAVA_TOP, NODEMON_BG, PLINTH_LAVA, STATUE, STATUE_MID_X, hellData, inStatue } from './devil-data.js';
 import { rumble as padRumble } from './comfort.js';
 import { F_H, F_SHEET, F_W, F_X, F_Y } from '../shared/atlas-frame.js';
 
@@ -14,7 +15,16 @@ export const BREAK_AT = 60;
 const LAST_SHAKE_AT = 112;
 const RUMBLE = { every: 9, heavyUntil: 40, stoneEvery: 4, sparkEvery: 6 };
 const PIECE = { spread: 44, late: 12, floorMin: 330, floorMax: 372, g: 0.3, out: 0.03, jitter: 0.9, vyMin: -2.6, vyMax: -0.4, spin: 0.16 };
-const SPLASH = { n: 4, every: 5 };
+// a piece coming down on lava: orange drops where it sinks (`drop` below its floor line), a sound every `every` steps
+const SPLASH = { n: 4, every: 5, drop: 8, jitter: 4, vx: 1.4, vy: [-3.4, -1.2], g: 0.22, life: [14, 26], colours: ['#ff8a1a', '#ffd34a'], size: 4 };
+// a piece coming down on stone lies there fading, with a small puff of grey dust
+const REST = { fade: 24, dust: 1, dx: 5, vx: 0.6, vy: [-0.9, -0.4], g: 0.04, life: [8, 14], colours: ['#6e6068', '#8e8088'], size: 3 };
+// the part of the lava picture read at the break: every spot a piece can come down on (`out` past the
+// statue on either side), lava where a pixel is at least `solid` opaque
+const MASK = { out: 240, solid: 128 };
+// where a piece is: at rest, flying, down (in the lava, or on stone while its `fade` lasts)
+const ST = { rest: 0, fly: 1, down: 2 };
+const lying = (c) => c.st === ST.down && c.fade > 0;
 
 // Twelve crack lines from six points; each wanders inside the statue.
 export function makeCracks(cells) {
@@ -50,7 +60,7 @@ function makeChunks() {
     out.push({
       i, x, y, w, h, cx: x, cy: y,
       rel: BREAK_AT + Math.round(((y - STATUE.y0) / (STATUE.y1 - STATUE.y0 - 1)) * PIECE.spread) + rint(0, PIECE.late),
-      floor: rnd(PIECE.floorMin, PIECE.floorMax), st: 0, vx: 0, vy: 0, spin: 0, a: 0,
+      floor: rnd(PIECE.floorMin, PIECE.floorMax), st: ST.rest, vx: 0, vy: 0, spin: 0, a: 0,
     });
   });
   return out;
@@ -74,6 +84,7 @@ function rumble(t) {
 
 function breakUp(d) {
   d.chunks = makeChunks();
+  d.lava = readLava();
   const bare = IMG[NODEMON_BG];
   if (bare) WD.bg = bare;
   sfx('boom');
@@ -82,33 +93,97 @@ function breakUp(d) {
   padRumble('crumble');
 }
 
+// Which spots near the statue show lava, read once from the lava picture; null when it cannot be
+// read (not loaded, or a picture the page may not look into), and the drawn shores stand in.
+function readLava() {
+  const pic = IMG[LAVA_PIC];
+  const x0 = STATUE.x0 - MASK.out, y0 = PIECE.floorMin + SPLASH.drop;
+  const w = STATUE.x1 + MASK.out - x0, h = Math.ceil(PIECE.floorMax) + SPLASH.drop + 1 - y0;
+  if (!pic || !pic.width) return null;
+  try {
+    const c = document.createElement('canvas');
+    c.width = w;
+    c.height = h;
+    const g = c.getContext('2d');
+    g.drawImage(pic, x0, y0 - LAVA_TOP, w, h, 0, 0, w, h);
+    const px = g.getImageData(0, 0, w, h).data;
+    const bits = new Uint8Array(w * h);
+    let any = false;
+    for (let i = 0; i < bits.length; i++) {
+      if (px[i * 4 + 3] < MASK.solid) continue;
+      bits[i] = 1;
+      any = true;
+    }
+    // a picture read as all clear was not really read: the lava is always round the plinth
+    return any ? { x0, y0, w, h, bits } : null;
+  } catch (e) {
+    return null;
+  }
+}
+
+// lava at world (x, y): from the read picture where it covers the spot, else from the drawn shores
+function lavaAt(m, x, y) {
+  const c = Math.floor(x) - (m ? m.x0 : 0), r = Math.floor(y) - (m ? m.y0 : 0);
+  if (m && c >= 0 && r >= 0 && c < m.w && r < m.h) return m.bits[r * m.w + c] === 1;
+  const S = PLINTH_LAVA;
+  return y >= LAVA_TOP && y <= S.bottom && (x <= S.left || (x >= S.right && x <= S.rightEnd));
+}
+
+function splash(m, x, y) {
+  const S = SPLASH;
+  for (let i = 0; i < S.n; i++) {
+    const sx = x + rnd(-S.jitter, S.jitter);
+    WD.parts.push({
+      x: lavaAt(m, sx, y) ? sx : x, y, vx: rnd(-S.vx, S.vx), vy: rnd(S.vy[0], S.vy[1]), g: S.g,
+      life: rint(S.life[0], S.life[1]), c: Math.random() < 0.5 ? S.colours[0] : S.colours[1], s: S.size,
+    });
+  }
+}
+
+function dust(x, y) {
+  const R = REST;
+  for (let i = 0; i < R.dust; i++) {
+    WD.parts.push({
+      x: x + rnd(-R.dx, R.dx), y, vx: rnd(-R.vx, R.vx), vy: rnd(R.vy[0], R.vy[1]), g: R.g,
+      life: rint(R.life[0], R.life[1]), c: Math.random() < 0.5 ? R.colours[0] : R.colours[1], s: R.size,
+    });
+  }
+}
+
 function tumble(d, t) {
-  let splashed = false;
+  let splashed = false, landed = false;
   for (const c of d.chunks) {
-    if (c.st === 0 && t >= c.rel) {
-      c.st = 1;
+    if (lying(c)) {
+      c.fade--;
+      continue;
+    }
+    if (c.st === ST.rest && t >= c.rel) {
+      c.st = ST.fly;
       c.vx = (c.x + CELL / 2 - STATUE_MID_X) * PIECE.out + rnd(-PIECE.jitter, PIECE.jitter);
       c.vy = rnd(PIECE.vyMin, PIECE.vyMax);
       c.spin = rnd(-PIECE.spin, PIECE.spin);
     }
-    if (c.st !== 1) continue;
+    if (c.st !== ST.fly) continue;
     c.vy += PIECE.g;
     c.x += c.vx;
     c.y += c.vy;
     c.a += c.spin;
     if (c.y <= c.floor) continue;
-    c.st = 2;
-    splashed = true;
-    for (let i = 0; i < SPLASH.n; i++) {
-      WD.parts.push({
-        x: c.x + CELL / 2 + rnd(-4, 4), y: c.floor + 8, vx: rnd(-1.4, 1.4), vy: rnd(-3.4, -1.2), g: 0.22,
-        life: rint(14, 26), c: Math.random() < 0.5 ? '#ff8a1a' : '#ffd34a', s: 4,
-      });
+    const x = c.x + CELL / 2, y = c.floor + SPLASH.drop;
+    c.st = ST.down;
+    if (lavaAt(d.lava, x, y)) {
+      splashed = true;
+      splash(d.lava, x, y);
+    } else {
+      c.y = c.floor;
+      c.fade = REST.fade;
+      landed = true;
+      dust(x, y);
     }
   }
-  if (splashed && t % SPLASH.every === 0) sfx(Math.random() < 0.5 ? 'fire' : 'land');
-  // the turned copies are no longer needed once the last piece is in the lava
-  if (d.turns && d.chunks.every((c) => c.st === 2)) d.turns = null;
+  if ((splashed || landed) && t % SPLASH.every === 0) sfx(splashed && Math.random() < 0.5 ? 'fire' : 'land');
+  // the turned copies are no longer needed once the last piece is down and faded
+  if (d.turns && d.chunks.every((c) => c.st === ST.down && !lying(c))) d.turns = null;
 }
 
 // One step of the crumbling, t steps after death.
@@ -205,7 +280,8 @@ function drawChunks(d) {
   const half = TURN_BOX / 2, step = (Math.PI * 2) / TURNS;
   ctx.save();
   for (const c of d.chunks) {
-    if (c.st === 2) continue;
+    if (c.st === ST.down && !lying(c)) continue;
+    ctx.globalAlpha = lying(c) ? c.fade / REST.fade : 1;
     const sx = c.cx - STATUE.x0, sy = c.cy - STATUE.y0;
     if (!c.a) {
       ctx.drawImage(pic, sx, sy, c.w, c.h, Math.round(c.x - cam), Math.round(c.y), c.w, c.h);

@@ -8,6 +8,11 @@ export const DEMON_EYES = [[1641, 249], [1687, 249]];
 export const STATUE_MID_X = 1662;
 export const NODEMON_BG = 'assets/bg_hell_nodemon.jpg';
 export const LAVA_PIC = 'assets/hell_lava.png';
+// the lava picture's first row lies on this world row (its columns are world columns)
+export const LAVA_TOP = 250;
+// The lava round the plinth as drawn, for when the lava picture cannot be read: up to the left shore,
+// and from the right shore to where the ground comes in, down to the lowest row of lava.
+export const PLINTH_LAVA = { left: 1562, right: 1764, rightEnd: 1786, bottom: 362 };
 
 const finite = (v) => typeof v === 'number' && Number.isFinite(v);
 const tuple = (n) => (e) => Array.isArray(e) && e.length >= n && e.slice(0, n).every(finite);

@@ -1,10 +1,10 @@
 // The hell backdrop's living lava: wobbling strips, glow bands, glints and the swaying lava hands.
 import { ATL, FR, IMG, W, ctx } from './frame.js';
 import { WD, sceneT } from './state.js';
-import { LAVA_PIC, hellData } from './devil-data.js';
+import { LAVA_PIC, LAVA_TOP, hellData } from './devil-data.js';
 import { F_H, F_OX, F_OY, F_SCALE, F_SHEET, F_W, F_X, F_Y } from '../shared/atlas-frame.js';
 
-const LAVA = { top: 250, rows: 190, strip: 3 };
+const LAVA = { top: LAVA_TOP, rows: 190, strip: 3 };
 const BAND = { w: 40, base: 0.05, amp: 0.07, speed: 0.035, across: 0.011, least: 0.015 };
 const GLINT = { cycle: 150, lit: 26, w: 4, h: 3, rgb: '255,244,196' };
 const HANDS = { near: 50, bob: 4 };

@@ -1,6 +1,6 @@
 // Common enemies (zombies, shades, soldiers) and the first two bosses built on them.
 import { W, clamp, ctx, rint, rnd, sign } from './frame.js';
-import { G, WD } from './state.js';
+import { G, WD, sceneT } from './state.js';
 import { eyeGlow, spr, sprH } from './sprites.js';
 import { addScore } from './score.js';
 import { LAST_ENEMY_STEPS, clampY, diffRow, enemyTable, reachSpan, sfx } from './kit.js';
@@ -31,6 +31,7 @@ export const FOE = {
   death: { vz: 7, vx: 6 },
   drop: { med: 0.11, oneUp: 0.125 },              // one draw when a common enemy dies: a med-kit, else an extra life
   helpShare: 0.5,             // a boss below this share of its health calls its helpers, once
+  bossView: 50,               // a boss strikes only from this far inside the screen (past its half width)
   hurtDrag: 0.82, downStay: 55, getUp: 12, upInvul: 20, deadStay: 70,
   lyingZ: 40, blinkEvery: 4, lyingLift: 22,       // on the floor: below this height, blinking out, drawn this high
 };
@@ -335,6 +336,8 @@ export class Zombie extends Enemy {
     const C = ZOMBIE.charge;
     if (this.boss) {
       this.chargeCd--;
+      // knocked past the edge it walks back (pickX is on screen) before it winds up
+      if (!this.onScreen(FOE.bossView)) return;
       if (this.chargeCd <= 0 && gy < C.dy && p.state !== 'dead') {
         sfx('roar');
         this.say(C.line, C.lineSteps);
@@ -424,7 +427,7 @@ export class Zombie extends Enemy {
     // the charge wind-up flickers with short flashes that the usual hit-flash threshold would hide
     const whiteFrom = this.state === 'cwind' ? 0 : ZOMBIE.whiteFrom;
     if (!this.drawBody(fname, flip, this.mul, whiteFrom, this.pfx + 'walk0', true)) return;
-    if (this.state === 'dizzy') drawStars(this.sx, this.y - this.z - sprH(fname, this.mul) - ZOMBIE.dizzy.starsUp, G.t);
+    if (this.state === 'dizzy') drawStars(this.sx, this.y - this.z - sprH(fname, this.mul) - ZOMBIE.dizzy.starsUp, sceneT());
     drawBubble(this);
   }
 }
@@ -460,7 +463,9 @@ export class Shade extends Enemy {
     if (this.state !== 'chase') return;
     const gx = Math.abs(p.x - this.x), gy = Math.abs(p.y - this.y);
     const C = SHADE.cast;
-    if (this.cd <= 0 && gy < (this.boss ? C.bossDy : C.dy) && gx > C.near && gx < C.far) {
+    // the boss casts only once back in view (it still fades from off screen)
+    const inView = !this.boss || this.onScreen(FOE.bossView);
+    if (this.cd <= 0 && gy < (this.boss ? C.bossDy : C.dy) && gx > C.near && gx < C.far && inView) {
       this.set('cast');
       this.vx = this.vy = 0;
       return;
