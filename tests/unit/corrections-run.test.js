@@ -4,19 +4,13 @@
 // from the run's seedable source, so a seeded run lays the same track at any display rate.
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const { fullPage } = require('./run-kit');
+const { fullPage, runUnderWay } = require('./run-kit');
 
 const GRAVEYARD = 1, HELL = 2;
 
 // a run under way at this speed, on the track of place zi with nothing on it
 function begin(kit, speed, zi = 0) {
-  kit.G.runSpeed = speed;
-  kit.RUN.start();
-  kit.step(13);
-  kit.hold('jump');
-  kit.step();
-  kit.hold('jump', false);
-  const R = kit.R();
+  const R = runUnderWay(kit, speed);
   if (zi) kit.D.spawner.setZone(zi);
   R.things = [];
   R.nextX = 1e9;

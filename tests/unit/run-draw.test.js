@@ -3,7 +3,7 @@
 // pit, the purple bar, the record label, the touch layout, missing pictures and a failing drawing.
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const { fullPage } = require('./run-kit');
+const { fullPage, runUnderWay } = require('./run-kit');
 
 let kit;
 test.before(async () => { kit = await fullPage({ page: { pixels: false } }); });
@@ -23,14 +23,7 @@ function frame() {
   return ctx().calls;
 }
 function begin(speed = 'normal') {
-  kit.G.runSpeed = speed;
-  kit.RUN.start();
-  kit.step(13);
-  kit.hold('jump');
-  kit.step();
-  kit.hold('jump', false);
-  R().things = [];
-  R().nextX = 1e9;
+  runUnderWay(kit, speed);
 }
 
 test('the mirrored segment draws the hospital posters again the right way round', () => {

@@ -168,4 +168,19 @@ async function fullPage(opts = {}) {
   return { page, w, G: w.G, RUN: w.RUN, D: w.RUN.dbg, sounds, hold, step, R: () => w.RUN.R };
 }
 
-module.exports = { runOnly, spawnPlace, passable, fullPage, xAt };
+// A run under way at this speed: started, past its opening, the first jump pressed and let go,
+// the track cleared and nothing more coming.
+function runUnderWay(kit, speed) {
+  kit.G.runSpeed = speed;
+  kit.RUN.start();
+  kit.step(13);
+  kit.hold('jump');
+  kit.step();
+  kit.hold('jump', false);
+  const R = kit.R();
+  R.things = [];
+  R.nextX = 1e9;
+  return R;
+}
+
+module.exports = { runOnly, spawnPlace, passable, fullPage, xAt, runUnderWay };
