@@ -66,10 +66,14 @@ async function loadStage(i) {
   const count = () => progress.set(i, list.filter((p) => settled.has(p)).length / list.length);
   count();
   await Promise.all(list.map((p) => loadPicture(p, p).then(count)));
+  // one piece of work per idle moment, so the page's timers (the heartbeat) are never held up long
   await idle();
   guard(() => call('ANIM', 'build', st.id));
   const extra = STAGE_EXTRAS[st.id];
-  for (const make of (extra && extra.make) || []) guard(make);
+  for (const make of (extra && extra.make) || []) {
+    await idle();
+    guard(make);
+  }
 }
 
 async function work() {
