@@ -182,7 +182,8 @@ test('after the crumble the backdrop has no statue and nothing of it is drawn (p
     WD.boss.awake = 100;
     WD.boss.handCd = WD.boss.fireCd = 1e9;
     WD.boss.damage(1000);
-    for (let i = 0; i < 400 && !(WD.boss.chunks && WD.boss.chunks.every((c) => c.st === 2)); i++) GAME.dbg.step();
+    // every piece down: sunk in the lava, or done fading where it fell on stone
+    for (let i = 0; i < 400 && !(WD.boss.chunks && WD.boss.chunks.every((c) => c.st === 2 && !(c.fade > 0))); i++) GAME.dbg.step();
   });
   const r = await page.evaluate(statueFrames);
   assert.equal(r.noDevil, 0, 'the dead devil draws nothing');
