@@ -4,16 +4,23 @@
 // animation-frame callback to the next task (so the browser's deferred drawing counts). Prints median,
 // 95th percentile and the drawn frame rate. Scenes live in scenes/ (one file each: describe, setup).
 //
-//   node bench/fight/run.js [scene] [seconds] [--cpu N]
+//   node bench/fight/run.js [scene] [seconds] [--cpu N] [--profile [N]]
 //     scene    a file of scenes/ without .js (default crowd)
 //     --cpu N  slow the page's CPU N times (DevTools CPU throttling; 4 is our cheap laptop)
+//     --profile [N]  also record a CPU profile of the measured seconds and print the N (default 25)
+//              functions with the most time of their own, and the share of each game function's
+//              time including what it calls (the profile's own cost makes the frame figures higher)
 //   (needs the launcher build: VOQ_BUILD_DIR, default build/)
+const fs = require('fs');
 const path = require('path');
+const { SourceMap } = require('module');
 const { startGame, available } = require(path.join(__dirname, '..', '..', 'tests', 'browser', 'harness.js'));
 
 const args = process.argv.slice(2);
 const cpuAt = args.indexOf('--cpu');
 const CPU = cpuAt >= 0 ? Number(args.splice(cpuAt, 2)[1]) || 1 : 1;
+const profAt = args.indexOf('--profile');
+const PROFILE = profAt < 0 ? 0 : (/^\d+$/.test(args[profAt + 1] || '') ? Number(args.splice(profAt, 2)[1]) : (args.splice(profAt, 1), 25));
 const SCENE = args[0] && !/^\d/.test(args[0]) ? args.shift() : 'crowd';
 const SECONDS = Number(args[0]) || 30;
 const scene = require(path.join(__dirname, 'scenes', SCENE + '.js'));
@@ -43,6 +50,65 @@ function timer() {
   });
 }
 
+// The bundles are minified: a function's place in its script is read back to its source file and line
+// through the bundle's source map (beside the served tree, in <build>/bundle/).
+const maps = new Map();
+function sourcePlace(f) {
+  if (!f.url) return '';
+  const script = f.url.split('/').pop().split('?')[0];
+  if (!maps.has(script)) {
+    const file = path.join(process.env.VOQ_BUILD_DIR || path.join(__dirname, '..', '..', 'build'), 'bundle', script + '.map');
+    let map = null;
+    try { map = new SourceMap(JSON.parse(fs.readFileSync(file, 'utf8'))); } catch (e) { /* a script without a map keeps its own place */ }
+    maps.set(script, map);
+  }
+  const map = maps.get(script);
+  const e = map && map.findEntry(f.lineNumber, f.columnNumber);
+  if (!e || !e.originalSource) return script + ':' + (f.lineNumber + 1);
+  return e.originalSource.replace(/^.*game\/src\//, '') + ':' + (e.originalLine + 1);
+}
+
+// Where a CPU profile's time went: per function (name and place), its own time and its time with
+// what it calls, as shares of the whole recording.
+function summarise(profile, top) {
+  const byId = new Map(profile.nodes.map((n) => [n.id, n]));
+  const parent = new Map();
+  for (const n of profile.nodes) for (const c of n.children || []) parent.set(c, n.id);
+  const own = new Map();
+  const deltas = profile.timeDeltas;
+  profile.samples.forEach((id, i) => own.set(id, (own.get(id) || 0) + (deltas[i + 1] || 0)));
+  const total = [...own.values()].reduce((a, b) => a + b, 0) || 1;
+  const key = (n) => n.callFrame.functionName || '(anonymous)';
+  const where = (n) => sourcePlace(n.callFrame);
+  const self = new Map(), incl = new Map(), callers = new Map();
+  for (const [id, us] of own) {
+    const n = byId.get(id);
+    const k = key(n) + ' ' + where(n);
+    self.set(k, (self.get(k) || 0) + us);
+    const up = byId.get(parent.get(id));
+    if (up) {
+      const by = callers.get(k) || new Map();
+      const uk = key(up) + ' ' + where(up);
+      by.set(uk, (by.get(uk) || 0) + us);
+      callers.set(k, by);
+    }
+    // a function's time with what it calls counts each sample once, even in recursion
+    const seen = new Set();
+    for (let at = id; at != null; at = parent.get(at)) {
+      const m = byId.get(at);
+      const mk = key(m) + ' ' + where(m);
+      if (seen.has(mk)) continue;
+      seen.add(mk);
+      incl.set(mk, (incl.get(mk) || 0) + us);
+    }
+  }
+  const pc = (us) => ((100 * us) / total).toFixed(1).padStart(5) + '%';
+  const rows = (m) => [...m].sort((a, b) => b[1] - a[1]).slice(0, top).map(([k, us]) => pc(us) + '  ' + k);
+  const heaviest = [...self].sort((a, b) => b[1] - a[1]).slice(0, 3);
+  const from = heaviest.flatMap(([k]) => ['-- ' + k + ' called from', ...rows(callers.get(k) || new Map()).slice(0, 5)]);
+  return ['-- own time (' + (total / 1e6).toFixed(1) + ' s sampled)', ...rows(self), '-- with what it calls', ...rows(incl), ...from].join('\n');
+}
+
 const pct = (a, q) => a[Math.min(a.length - 1, Math.floor(q * a.length))];
 
 (async () => {
@@ -51,15 +117,19 @@ const pct = (a, q) => a[Math.min(a.length - 1, Math.floor(q * a.length))];
   const game = await startGame({ browserLife: SECONDS + 60 });
   try {
     const page = await game.open({ waitTitle: true, init: timer });
-    if (CPU > 1) {
-      const cdp = await page.context().newCDPSession(page);
-      await cdp.send('Emulation.setCPUThrottlingRate', { rate: CPU });
-    }
+    const cdp = await page.context().newCDPSession(page);
+    if (CPU > 1) await cdp.send('Emulation.setCPUThrottlingRate', { rate: CPU });
     await page.evaluate(scene.setup);
     await page.waitForTimeout(2000);
     const info = await page.evaluate(() => ({ ents: window.WD.ents.length, parts: window.WD.parts.length, atlas: !!(window.ATLAS && window.GAME.ATL[0]) }));
+    if (PROFILE) {
+      await cdp.send('Profiler.enable');
+      await cdp.send('Profiler.setSamplingInterval', { interval: 200 });
+      await cdp.send('Profiler.start');
+    }
     await page.evaluate(() => { window.__fightBench.on = true; window.__fightBench.t0 = performance.now(); });
     await page.waitForTimeout(SECONDS * 1000);
+    const profile = PROFILE ? (await cdp.send('Profiler.stop')).profile : null;
     const r = await page.evaluate(() => {
       const b = window.__fightBench;
       b.on = false;
@@ -73,6 +143,7 @@ const pct = (a, q) => a[Math.min(a.length - 1, Math.floor(q * a.length))];
     };
     out.withinBudget = out.median < BUDGET.median && out.p95 < BUDGET.p95 && out.fps >= BUDGET.fps - 1;
     console.log(JSON.stringify(out, null, 2));
+    if (profile) console.log(summarise(profile, PROFILE));
     const errs = game.messages(page).filter((m) => m.type === 'pageerror' || m.type === 'error');
     if (errs.length) console.error('page errors:', errs);
   } finally {

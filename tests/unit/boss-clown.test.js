@@ -2,7 +2,7 @@
 // The funland boss: the tear-out, where it can be hurt, its slams and balloons, its death and the clear.
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const { fight, SCRIPTS } = require('./fight-kit');
+const { fight, SCRIPTS, fromSheet, sheetDraws } = require('./fight-kit');
 
 const FUNLAND = 3;
 const near = (a, b, eps = 1e-9) => Math.abs(a - b) <= eps;
@@ -314,12 +314,12 @@ test('the painted head lines up with the backdrop: anchored at (2752, 216) less 
   f.stage(FUNLAND, { x: 2300, y: 440 });
   f.WD.camX = 1920;
   const ctx = f.page.ctx;
-  const draws = () => ctx.ops('drawImage');
+  const draws = () => sheetDraws(ctx);
   ctx.calls.length = 0;
   f.dbg.render();
   const fr = f.win.ATLAS.frames;
   const src = (name) => { const a = fr[name]; return a.slice(1, 5).join(','); };
-  const all = ctx.calls;
+  const all = ctx.calls.map(fromSheet);
   const headI = all.findIndex((k) => k.op === 'drawImage' && k.args.slice(1, 5).join(',') === src('clown_old'));
   assert.ok(headI >= 0, 'the painted head is drawn');
   const head = all[headI];

@@ -4,7 +4,7 @@
 const test = require('node:test');
 const assert = require('node:assert/strict');
 const { settingsPage } = require('./settings-kit');
-const { fight, SCRIPTS } = require('./fight-kit');
+const { fight, SCRIPTS, coneLays, sheetDraws } = require('./fight-kit');
 const { makeWebAudio } = require('./fakes/webaudio');
 
 const plain = (v) => JSON.parse(JSON.stringify(v));
@@ -155,7 +155,7 @@ function lampLooks(f, spr) {
   const FR = f.GAME.FR || f.win.GAME.FR;
   const on = FR[spr], off = FR[spr + '_off'];
   const looks = new Map();
-  for (const c of f.page.ctx.ops('drawImage')) {
+  for (const c of sheetDraws(f.page.ctx)) {
     const [, sx, sy] = c.args;
     const lit = sx === on[1] && sy === on[2] ? 1 : sx === off[1] && sy === off[2] ? 0 : -1;
     if (lit < 0) continue;
@@ -201,12 +201,12 @@ test('FLASHES: SOFT: a stage lamp\'s flicker dims its picture, light cone and th
       f.page.ctx.calls.length = 0;
       f.dbg.render();
       const fills = f.page.ctx.ops('fillRect');
-      const cone = fills.find((c) => c.fill && c.fill.kind === 'radial' && c.args[0] === L.x - 260);
+      const cone = coneLays(f.page.ctx).find((c) => c.x === L.x - 230);
       const dark = fills.filter((c) => typeof c.fill === 'string' && c.fill.startsWith('rgba(4,4,18,'))
         .map((c) => Number(c.fill.split(',')[3].replace(')', '')));
       return {
         look: lampLooks(f, L.spr)[0],
-        cone: cone ? parseFloat(cone.fill.stops[0][1].split(',')[3]) : 0,
+        cone: cone ? cone.alpha * parseFloat(cone.stops[0][1].split(',')[3]) : 0,
         dark: dark.length ? dark[0] : 0,
       };
     };

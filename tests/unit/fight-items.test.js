@@ -40,7 +40,7 @@ test('items blink from their 1351st step and leave at 1500, also the ones the st
     const calls = f.page.ctx.calls;
     calls.length = 0;
     it.draw();
-    return calls.some((c) => c.op === 'fillRect');
+    return calls.some((c) => c.op === 'drawImage');
   };
   const shown = [1200, 1208, 1350, 1351, 1360].map(drawn);
   const hidden = [1352, 1359, 1368].map(drawn);

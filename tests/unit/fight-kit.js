@@ -64,4 +64,29 @@ async function fight(opts = {}) {
   return f;
 }
 
-module.exports = { fight, seeded, SCRIPTS };
+// A recorded canvas call read as if every sprite were cut from its sheet: the game lays frames at their
+// own size from copies it made once (the copy's own drawImage is the cut from the sheet, or from a
+// tinted copy), so such a call reads back as that cut placed where the copy was laid, `flip` marking a
+// mirrored copy. Other calls are given back as they are.
+function fromSheet(c) {
+  if (c.op !== 'drawImage' || c.args.length !== 3 || !c.args[0] || typeof c.args[0].getContext !== 'function') return c;
+  const copy = c.args[0];
+  const cut = copy.getContext('2d').calls.find((k) => k.op === 'drawImage' && k.args.length === 9);
+  if (!cut) return c;
+  return { ...c, args: [cut.args[0], ...cut.args.slice(1, 5), c.args[1], c.args[2], copy.width, copy.height], flip: cut.m[0] < 0 };
+}
+const sheetDraws = (ctx) => ctx.ops('drawImage').map(fromSheet);
+
+// The lamps' light cones laid on a context (pictures made with a radial gradient from the tube's cold
+// light): the left edge and top where each was laid, the lay's alpha and blending, and the stops.
+const CONE_LIGHT = 'rgba(170,215,255,';
+function coneLays(ctx) {
+  return ctx.ops('drawImage').map((c) => {
+    const pic = c.args[0];
+    const made = pic && typeof pic.getContext === 'function' && pic.getContext('2d').calls.find((k) =>
+      k.op === 'fillRect' && k.fill && k.fill.kind === 'radial' && String(k.fill.stops[0][1]).startsWith(CONE_LIGHT));
+    return made ? { x: c.args[1], y: c.args[2], alpha: c.alpha, comp: c.comp, stops: made.fill.stops } : null;
+  }).filter(Boolean);
+}
+
+module.exports = { fight, seeded, SCRIPTS, fromSheet, sheetDraws, coneLays };

@@ -136,8 +136,11 @@ test('the life head takes the outfit\'s collar colour', async () => {
     const f = await fight();
     f.stage(si, { x: 500, y: 440 });
     const fr = frame(f);
-    const collar = rects(fr, col).filter((r) => r[1] === 3 + 1 + 7 * 2);
-    assert.deepEqual(collar.map((r) => r[0]), [263 + 6, 263 + 8], `stage ${si}`);
+    // the head is laid at (262, 3) from a picture of its own; the collar is its eighth row's 'c's
+    const head = fr.calls.find((c) => c.op === 'drawImage' && c.args[1] === 262 && c.args[2] === 3);
+    assert.ok(head, `stage ${si}: the head is laid`);
+    const collar = head.args[0].getContext('2d').calls.filter((c) => c.op === 'fillRect' && c.fill === col && c.args[1] === 1 + 7 * 2);
+    assert.deepEqual(collar.map((c) => c.args[0]), [1 + 6, 1 + 8], `stage ${si}`);
   }
 });
 

@@ -3,7 +3,7 @@
 // the grass speed, the run's lamps and the stage extras, through the real world step and drawing.
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const { fight, SCRIPTS } = require('./fight-kit');
+const { fight, SCRIPTS, coneLays, sheetDraws } = require('./fight-kit');
 
 const WITH_ATLAS = ['js/atlas.js', ...SCRIPTS];
 const HOSPITAL = 0, GRAVEYARD = 1, CORRIDOR = 4;
@@ -36,7 +36,7 @@ function draw(f) {
   const fills = ctx.ops('fillRect');
   return {
     dark: fills.filter((c) => typeof c.fill === 'string' && c.fill.startsWith('rgba(4,4,18,')).map((c) => c.fill),
-    cones: fills.filter((c) => c.fill && c.fill.kind === 'radial').map((c) => ({ x: c.args[0], stops: c.fill.stops, comp: c.comp })),
+    cones: coneLays(ctx),
     images: ctx.ops('drawImage'),
     calls: ctx.calls,
   };
@@ -89,9 +89,11 @@ test('a lamp in a long blackout drops it and stutters over-bright; cones at lvl 
   f.step();
   assert.deepEqual([a.on, a.lvl], [1, 1.25]);
   const d = draw(f);
-  const cone = d.cones.find((c) => c.x === 1500 - f.WD.camX - 260);
+  // the cone's picture reaches 230 px either side of the lamp, its outer circle
+  const cone = d.cones.find((c) => c.x === Math.round(1500 - f.WD.camX) - 230);
   assert.ok(cone, 'a cone under the stuttering lamp');
   assert.equal(cone.comp, 'lighter');
+  assert.equal(cone.alpha, 1, 'laid at full strength');
   assert.deepEqual(cone.stops, [[0, 'rgba(170,215,255,0.2)'], [0.5, 'rgba(120,170,230,0.075)'], [1, 'rgba(0,0,0,0)']]);
   f.until(() => f.WD.lamps.every((L) => L.broken), 200);
   assert.deepEqual(draw(f).cones, [], 'broken lamps cast no light');
@@ -216,8 +218,8 @@ test('the run lamps flicker without sound, never fail and never darken the room'
     const ctx = f.page.ctx;
     ctx.calls.length = 0;
     f.GAME.drawStageExtras('hospital', 300);
-    for (const c of ctx.ops('drawImage')) if (c.args[3] === 118) seen.add(c.args[1]);
-    cones += ctx.ops('fillRect').filter((c) => c.fill && c.fill.kind === 'radial').length;
+    for (const c of sheetDraws(ctx)) if (c.args[3] === 118) seen.add(c.args[1]);
+    cones += coneLays(ctx).length;
     rotations += ctx.ops('rotate').length;
     assert.ok(!ctx.ops('fillRect').some((c) => typeof c.fill === 'string' && c.fill.startsWith('rgba(4,4,18')));
   }

@@ -99,11 +99,7 @@ test('spr mirrors first, squashes second and rotates third, all about the rounde
 
 test('tinted copies are cached per frame and colour, and the cache is emptied past 600', async () => {
   const p = await page(false);
-  const src = (name, colour) => {
-    p.ctx.calls.length = 0;
-    p.run(`GAME.spr(${JSON.stringify(name)}, 0, 0, { tint: ${JSON.stringify(colour)} })`);
-    return p.ctx.ops('drawImage')[0].args[0];
-  };
+  const src = (name, colour) => p.run(`GAME.dbg.effCanvas(${JSON.stringify(name)}, ${JSON.stringify(colour)})`);
   const first = src('box', '#000000');
   assert.equal(src('box', '#000000'), first);
   assert.notEqual(src('eye', '#000000'), first, 'one copy per frame');
@@ -119,6 +115,50 @@ test('tinted copies are cached per frame and colour, and the cache is emptied pa
   assert.equal(src('box', '#000000'), again);
   p.run('GAME.clearSpriteCache()');
   assert.notEqual(src('box', '#000000'), again);
+});
+
+test('frames at their own size are laid from copies made once at that size, mirrored ones apart', async () => {
+  const p = await page(false);
+  const laid = (code) => {
+    p.ctx.calls.length = 0;
+    p.run(code);
+    return p.ctx.ops('drawImage').map((d) => d.args);
+  };
+  const [plain] = laid('GAME.spr("box", 100, 100)');
+  assert.equal(plain.length, 3, 'an unscaled copy');
+  assert.deepEqual([plain[0].width, plain[0].height, plain[1], plain[2]], [20, 10, 96, 90]);
+  assert.equal(laid('GAME.spr("box", 100, 100)')[0][0], plain[0], 'the copy is kept');
+  const [flipped] = laid('GAME.spr("box", 100, 100, { flip: true })');
+  assert.notEqual(flipped[0], plain[0], 'the mirrored copy is its own');
+  assert.deepEqual(flipped.slice(1), [84, 90]);
+  const [tinted] = laid('GAME.spr("box", 100, 100, { tint: "#00ff00" })');
+  assert.notEqual(tinted[0], plain[0], 'a tinted copy is its own');
+  for (const [what, code] of [['turned', '{ rot: 0.5 }'], ['squashed', '{ xs: 0.5 }'], ['drawn smaller', '{ mul: 0.6 }']]) {
+    assert.equal(laid(`GAME.spr("box", 100, 100, ${code})`)[0].length, 9, what + ': drawn from the sheet');
+  }
+  // a costume that changes the frame record gets a new copy; so does an emptied cache
+  p.run('GAME.FR.box = GAME.FR.box.slice()');
+  const [changed] = laid('GAME.spr("box", 100, 100)');
+  assert.notEqual(changed[0], plain[0]);
+  p.run('GAME.clearSpriteCache()');
+  assert.notEqual(laid('GAME.spr("box", 100, 100)')[0][0], changed[0]);
+});
+
+test('the sized copies keep the most recently used 360', async () => {
+  const p = await page(false);
+  const copy = (colour) => {
+    p.ctx.calls.length = 0;
+    p.run(`GAME.spr("box", 0, 0, { tint: ${JSON.stringify(colour)} })`);
+    return p.ctx.ops('drawImage')[0].args[0];
+  };
+  const colour = (i) => '#' + i.toString(16).padStart(6, '0');
+  const kept = copy(colour(0));
+  const dropped = copy(colour(1));
+  for (let i = 2; i < 360; i++) copy(colour(i)); // 360 copies
+  assert.equal(copy(colour(0)), kept, 'used again: now the newest');
+  copy(colour(360)); // the 361st drops the oldest, which is colour 1 now
+  assert.equal(copy(colour(0)), kept);
+  assert.notEqual(copy(colour(1)), dropped);
 });
 
 test('eye glow sits on the eye point, mirrored with the frame, pulsing with G.t', async (t) => {

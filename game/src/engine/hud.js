@@ -81,23 +81,38 @@ const HEAD_ROWS = ['k.k.kk.k', 'kkkkkkkk', 'kgkkkgkk', 'kkwwwwkk', 'kwwwekwk', '
 const HEAD_PAL = { k: '#16121c', g: '#5a5670', w: '#f4dede', e: '#000000' };
 const COLLAR = { green: '#3f9a55', black: '#55556a', red: '#c42a34', pink: '#e778aa', white: '#e8e8f2' };
 
-function drawLifeHead(p, x, y) {
-  ctx.fillStyle = '#1d1530';
-  ctx.fillRect(x, y, 18, 18);
-  let collar = COLLAR[p && p.outfit] || '#e8414f';
-  if (G.costume && G.costume.on && has('COSTUME') && typeof COSTUME.lifeColor === 'function') collar = COSTUME.lifeColor() || collar;
+// The little head beside the lives, laid once per collar colour on a picture of its own.
+const heads = new Map();
+function headPicture(collar) {
+  let c = heads.get(collar);
+  if (c) return c;
+  c = document.createElement('canvas');
+  c.width = c.height = 18;
+  const g = c.getContext('2d');
+  g.fillStyle = '#1d1530';
+  g.fillRect(0, 0, 18, 18);
   HEAD_ROWS.forEach((row, r) => {
     for (let i = 0; i < 8; i++) {
       const ch = row[i];
       const col = ch === 'c' ? collar : HEAD_PAL[ch];
       if (!col) continue;
-      ctx.fillStyle = col;
-      ctx.fillRect(x + 1 + i * 2, y + 1 + r * 2, 2, 2);
+      g.fillStyle = col;
+      g.fillRect(1 + i * 2, 1 + r * 2, 2, 2);
     }
   });
-  ctx.strokeStyle = '#3b2d5c';
-  ctx.lineWidth = 1;
-  ctx.strokeRect(x + 0.5, y + 0.5, 17, 17);
+  g.strokeStyle = '#3b2d5c';
+  g.lineWidth = 1;
+  g.strokeRect(0.5, 0.5, 17, 17);
+  // a costume's colours are few, but a picture per colour is not kept without end
+  if (heads.size > 16) heads.clear();
+  heads.set(collar, c);
+  return c;
+}
+
+function drawLifeHead(p, x, y) {
+  let collar = COLLAR[p && p.outfit] || '#e8414f';
+  if (G.costume && G.costume.on && has('COSTUME') && typeof COSTUME.lifeColor === 'function') collar = COSTUME.lifeColor() || collar;
+  ctx.drawImage(headPicture(collar), x, y);
 }
 
 export function txt(s, x, y, scale, col, align, shadowCol) {

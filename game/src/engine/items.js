@@ -55,18 +55,17 @@ const ITEM_ART = {
 };
 const ITEM_PX = 5;
 
-export function drawItem(type, x, y, t) {
-  const art = ITEM_ART[type];
-  if (!art) return;
+// An item's pixels, laid once per type on a picture of their own (dozens of squares a frame otherwise).
+const itemPictures = new Map();
+function itemPicture(type, art) {
+  let c = itemPictures.get(type);
+  if (c) return c;
   const rows = art.rows;
   const cols = Math.max(...rows.map((r) => r.length));
-  const pw = cols * ITEM_PX, ph = rows.length * ITEM_PX;
-  ctx.fillStyle = 'rgba(0,0,0,.3)';
-  ellipse(x, y + 2, pw / 2, 5);
-  ctx.fill();
-  const bob = 3 * Math.sin(0.12 * t);
-  const top = Math.round(y - 6 - ph + bob);
-  const left = Math.round(x - pw / 2);
+  c = document.createElement('canvas');
+  c.width = cols * ITEM_PX;
+  c.height = rows.length * ITEM_PX;
+  const g = c.getContext('2d');
   rows.forEach((row, r) => {
     const off = Math.floor((cols - row.length) / 2);
     for (let i = 0; i < row.length; i++) {
@@ -78,10 +77,25 @@ export function drawItem(type, x, y, t) {
       } else if (ch === 'w') col = art.w;
       else if (ch === 'r') col = '#e8414f';
       if (!col) continue;
-      ctx.fillStyle = col;
-      ctx.fillRect(left + (off + i) * ITEM_PX, top + r * ITEM_PX, ITEM_PX, ITEM_PX);
+      g.fillStyle = col;
+      g.fillRect((off + i) * ITEM_PX, r * ITEM_PX, ITEM_PX, ITEM_PX);
     }
   });
+  itemPictures.set(type, c);
+  return c;
+}
+
+export function drawItem(type, x, y, t) {
+  const art = ITEM_ART[type];
+  if (!art) return;
+  const pic = itemPicture(type, art);
+  const pw = pic.width, ph = pic.height;
+  ctx.fillStyle = 'rgba(0,0,0,.3)';
+  ellipse(x, y + 2, pw / 2, 5);
+  ctx.fill();
+  const bob = 3 * Math.sin(0.12 * t);
+  const top = Math.round(y - 6 - ph + bob);
+  ctx.drawImage(pic, Math.round(x - pw / 2), top);
   if (type === 'oneup' && has('PFont')) PFont.draw(ctx, '1UP', x, top - 18, 2, '#ffe070', 'center');
 }
 

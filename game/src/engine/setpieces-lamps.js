@@ -204,6 +204,32 @@ function drawLampSprites(list, cam) {
   }
 }
 
+// The cone looks the same at every light level but for its strength (its stops scale with the
+// level), so it is made once at the brightest level and laid with its share of that as its alpha: a
+// gradient filled over the whole box every frame cost more than the rest of the stage. The picture
+// is only the part of the box inside the outer circle (nothing shows past it).
+const CONE_BOX = (() => {
+  const x0 = Math.max(CONE.x, -CONE.r1), x1 = Math.min(CONE.x + CONE.w, CONE.r1);
+  const y0 = Math.max(CONE.y, CONE.bottom - CONE.r1), y1 = Math.min(CONE.y + CONE.h, CONE.bottom + CONE.r1);
+  return { x: x0, y: y0, w: x1 - x0, h: y1 - y0 };
+})();
+let cone = null;
+function conePicture() {
+  if (cone) return cone;
+  const c = document.createElement('canvas');
+  c.width = CONE_BOX.w;
+  c.height = CONE_BOX.h;
+  const g = c.getContext('2d');
+  const cx = -CONE_BOX.x;
+  const gr = g.createRadialGradient(cx, CONE.top - CONE_BOX.y, CONE.r0, cx, CONE.bottom - CONE_BOX.y, CONE.r1);
+  for (const [at, rgb, a] of CONE_STOPS) gr.addColorStop(at, 'rgba(' + rgb + ',' + a * OVER_BRIGHT + ')');
+  gr.addColorStop(1, 'rgba(0,0,0,0)');
+  g.fillStyle = gr;
+  g.fillRect(0, 0, CONE_BOX.w, CONE_BOX.h);
+  cone = c;
+  return c;
+}
+
 function drawCones(list, cam) {
   let open = false;
   for (const L of list) {
@@ -216,11 +242,8 @@ function drawCones(list, cam) {
       ctx.globalCompositeOperation = 'lighter';
       open = true;
     }
-    const g = ctx.createRadialGradient(sx, L.y + CONE.top, CONE.r0, sx, L.y + CONE.bottom, CONE.r1);
-    for (const [at, rgb, a] of CONE_STOPS) g.addColorStop(at, 'rgba(' + rgb + ',' + a3(a * lvl) + ')');
-    g.addColorStop(1, 'rgba(0,0,0,0)');
-    ctx.fillStyle = g;
-    ctx.fillRect(sx + CONE.x, L.y + CONE.y, CONE.w, CONE.h);
+    ctx.globalAlpha = Math.min(1, lvl / OVER_BRIGHT);
+    ctx.drawImage(conePicture(), Math.round(sx + CONE_BOX.x), L.y + CONE_BOX.y);
   }
   if (open) ctx.restore();
 }

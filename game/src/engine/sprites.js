@@ -40,6 +40,40 @@ export function effCanvas(name, colour) {
   return c;
 }
 
+// Frames drawn at their own size (every frame but a few drawn smaller or turned) come from copies
+// made once at the drawn scale, mirrored where the actor faces left: the browser lays an unscaled,
+// unturned copy several times faster than it scales or mirrors one from the sheet, and sprites are
+// most of a busy frame. Each copy remembers the frame record and picture it came from, so a costume
+// that changes a frame gets a new copy; the oldest copies go when there are too many.
+const SIZED_MAX = 360;
+const sized = new Map();
+function sizedCopy(name, f, src, sx, sy, flip, effect) {
+  const key = name + (flip ? '|<' : '|>') + (effect || '');
+  let e = sized.get(key);
+  if (e && e.f === f && e.src === src) {
+    // used again: it becomes the newest
+    sized.delete(key);
+    sized.set(key, e);
+    return e.c;
+  }
+  const k = f[F_SCALE], dw = f[F_W] * k, dh = f[F_H] * k;
+  if (!(dw > 0 && dh > 0)) return null;
+  const c = document.createElement('canvas');
+  c.width = dw;
+  c.height = dh;
+  const g = c.getContext('2d');
+  g.imageSmoothingEnabled = false;
+  if (flip) {
+    g.translate(dw, 0);
+    g.scale(-1, 1);
+  }
+  g.drawImage(src, sx, sy, f[F_W], f[F_H], 0, 0, dw, dh);
+  e = { c, f, src };
+  sized.set(key, e);
+  if (sized.size > SIZED_MAX) sized.delete(sized.keys().next().value);
+  return c;
+}
+
 export function spr(name, x, y, o) {
   const f = FR[name];
   if (!f) return;
@@ -48,15 +82,31 @@ export function spr(name, x, y, o) {
   const m = (o && o.mul) || 1;
   const k = f[F_SCALE] * m;
   let sx = f[F_X], sy = f[F_Y];
-  if (o && (o.flash || o.tint)) {
-    src = effCanvas(name, o.flash ? '#ffffff' : o.tint);
+  const effect = o && (o.flash ? '#ffffff' : o.tint);
+  if (effect) {
+    src = effCanvas(name, effect);
+    if (!src) return;
     sx = 0;
     sy = 0;
   }
   const ox = Math.round(f[F_OX] * m), oy = Math.round(f[F_OY] * m);
   const dw = f[F_W] * k, dh = f[F_H] * k;
+  if (m === 1 && Number.isInteger(k) && !(o && (o.rot || o.xs != null))) {
+    const flip = !!(o && o.flip);
+    const c = sizedCopy(name, f, src, sx, sy, flip, effect);
+    if (c) {
+      const alpha = o && o.alpha != null;
+      if (alpha) {
+        ctx.save();
+        ctx.globalAlpha = clamp(o.alpha, 0, 1);
+      }
+      // mirrored about the anchor: the copy's left edge lands where the turned drawing's right edge was
+      ctx.drawImage(c, flip ? Math.round(x) - ox - dw : Math.round(x) + ox, Math.round(y) + oy);
+      if (alpha) ctx.restore();
+      return;
+    }
+  }
   if (!o || (o.alpha == null && !o.rot && o.xs == null && !o.flip)) {
-    // a straight copy needs no saved state
     ctx.drawImage(src, sx, sy, f[F_W], f[F_H], Math.round(x) + ox, Math.round(y) + oy, dw, dh);
     return;
   }
@@ -90,4 +140,5 @@ export function sprH(name, mul) {
 
 export function clearSpriteCache() {
   effCache.clear();
+  sized.clear();
 }
