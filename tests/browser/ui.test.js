@@ -34,9 +34,20 @@ test('title, START GAME, prologue, stage 1 card, play, pause, resume, RESTART ST
     return;
   }
   assert.equal(await selId(page), 'b-new');
+  // the lines the story shows as it opens, read as its screen appears: the next line follows 1.8 s
+  // later, which a busy machine can spend between two calls of the test
+  await page.evaluate(() => {
+    const ui = document.getElementById('ui');
+    const seen = new MutationObserver(() => {
+      if (!ui.querySelector('.story')) return;
+      window.storyOpenedWith = ui.querySelectorAll('.story .line.on').length;
+      seen.disconnect();
+    });
+    seen.observe(ui, { childList: true, subtree: true });
+  });
   await key(page, 'Enter');
   await game.waitMode(page, 'story');
-  assert.equal(await game.get(page, 'document.querySelectorAll("#ui .line.on").length'), 1);
+  assert.equal(await game.get(page, 'window.storyOpenedWith'), 1);
   await key(page, 'KeyJ');
   assert.equal(await game.get(page, 'document.querySelectorAll("#ui .line.on").length'), 5);
   await key(page, 'KeyJ');
