@@ -91,14 +91,16 @@ test('boot: scripts in order, loading bar shown then removed, title, heartbeat, 
   const t0 = await game.get(page, 'G.t');
   await page.waitForFunction((t) => window.G.t > t + 10, t0);
 
-  // heartbeat: first 2 s after the bridge ran, then every 2 s, never cached
+  // heartbeat: first 2 s after the bridge ran, then every 2 s, never cached. The n-th ping is never
+  // before its time (n x 2 s after the bridge); a busy page may run one late, which shortens the gap
+  // to the next, so lateness is only held within the launcher's patience (9 s without a ping).
   await page.waitForFunction(() => window.__voq.pings.length >= 3);
   const { pings, bridgeAt } = await game.get(page, '__voq');
-  const first = pings[0].at - bridgeAt;
-  assert.ok(first >= 1950 && first < 3000, `first ping after ${first} ms`);
-  for (let i = 1; i < 3; i++) {
-    const gap = pings[i].at - pings[i - 1].at;
-    assert.ok(gap > 1800 && gap < 3000, `ping gap ${gap} ms`);
+  for (let i = 0; i < 3; i++) {
+    const due = 2000 * (i + 1), at = pings[i].at - bridgeAt;
+    assert.ok(at >= due - 5, `ping ${i + 1} after ${at} ms, due at ${due} ms`);
+    const gap = pings[i].at - (i ? pings[i - 1].at : bridgeAt);
+    assert.ok(gap < 4000, `ping ${i + 1} came ${gap} ms after the one before`);
   }
   assert.ok(pings.every((p) => p.cache === 'no-store'));
   assert.ok(answers.length >= 2 && answers.every((s) => s === 204), `the launcher answers the pings: ${answers}`);
