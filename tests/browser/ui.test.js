@@ -190,6 +190,8 @@ test('fuzz with real keys and clicks: no error, and the main menu is always reac
       const b = ['b-main', 'b-back', 'b-res'].map((id) => document.getElementById(id)).find(Boolean);
       const done = document.querySelector('#tedit [data-op="done"]');
       if (G.mode === 'play') UI.pause();
+      // a run waiting for its first press stays in "run" until paused, as a player would
+      else if (G.mode === 'run') UI.runPause();
       else if (done) done.click();
       else if (b) b.click();
       else if (UI.nav.onAny) { document.querySelector('#ui .screen').click(); await wait(50); }

@@ -89,6 +89,24 @@ test('a runner falling into a pit is cut off 24 rows under the floor and casts n
   assert.ok(calls.some((q) => q.op === 'rect' && q.args[0] === 0 && q.args[3] === R().zone.gy + 24));
 });
 
+test('a lava pit\'s glow is laid as light from one picture made once for its width', () => {
+  begin();
+  R().things.push({ kind: 'pit', sk: 'lava', x: R().camX + 300.4, w: 150 });
+  const glows = (calls) => calls.filter((q) => q.op === 'drawImage' && q.args.length === 3 && q.args[0].getContext &&
+    q.args[0].getContext('2d').calls.some((k) => k.op === 'fillRect' && k.fill && k.fill.kind === 'radial' && k.fill.stops[0][1] === 'rgba(255,120,30,0.4)'));
+  const [first] = glows(frame());
+  assert.ok(first, 'the glow is laid');
+  assert.equal(first.comp, 'lighter');
+  // the box: from half a width left of the pit, a width above its top, two widths wide, 1.4 high
+  const pic = first.args[0];
+  assert.deepEqual([pic.width, pic.height], [300, 210]);
+  const made = pic.getContext('2d').calls.find((k) => k.op === 'fillRect');
+  assert.deepEqual(made.args, [0, 0, 300, 210]);
+  const [again] = glows(frame());
+  assert.equal(again.args[0], pic, 'the same picture next frame');
+  assert.ok(Number.isInteger(again.args[1]) && Number.isInteger(again.args[2]), 'laid at whole pixels');
+});
+
 test('the purple bar: the speed at SLOW and NORMAL, never blinking; the special at FAST, blinking when full', () => {
   const bar = (calls) => calls.filter((q) => q.op === 'fillRect' && q.args[0] === 68 && q.args[1] === 44 && q.args[3] === 5 && q.fill !== '#1d1530');
   for (const [speed, blink] of [['slow', false], ['normal', false], ['fast', true]]) {

@@ -19,6 +19,29 @@ function canvas(w, h) {
   return c;
 }
 
+// A radial glow from colour c on the circle (x0, y0, r0) to clear on (x1, y1, r1), in a w x h picture: made once
+// per look and laid where it is needed, since filling the gradient over its box each frame costs far
+// more than a copy (a lava pit's glow is up to 500 x 350 px). The few looks of a run are kept.
+const GLOWS_KEPT = 32;
+const glows = new Map();
+export function glowPicture(x0, y0, r0, x1, y1, r1, c, w, h) {
+  const key = [x0, y0, r0, x1, y1, r1, c, w, h].join('|');
+  let pic = glows.get(key);
+  if (pic !== undefined) return pic;
+  pic = canvas(w, h);
+  const g = pic && pic.getContext('2d');
+  if (g) {
+    const gr = g.createRadialGradient(x0, y0, r0, x1, y1, r1);
+    gr.addColorStop(0, c);
+    gr.addColorStop(1, 'rgba(0,0,0,0)');
+    g.fillStyle = gr;
+    g.fillRect(0, 0, w, h);
+  }
+  if (glows.size >= GLOWS_KEPT) glows.delete(glows.keys().next().value);
+  glows.set(key, pic);
+  return pic;
+}
+
 // frame f seen turned by f/8 of a half turn; cells of P px with a one-cell border
 export function heartFrame(f, P) {
   const c = canvas(17 * P, 15 * P);

@@ -1,6 +1,6 @@
 // Drawing the run: backdrop, track, runner, shots, effects; a fraction of a step ahead.
 import { G, flashScale, gcall, heroPrefix, shakeScale, svc } from './env.js';
-import { BAT_DOWN, BAT_UP, heartFrames, patternCanvas } from './art.js';
+import { BAT_DOWN, BAT_UP, glowPicture, heartFrames, patternCanvas } from './art.js';
 import { drawBackdrop, drawFront } from './backdrop.js';
 import { drawHud } from './hud.js';
 import { drawPick as pick, drawRint as rint, drawRnd as rnd } from './random.js';
@@ -38,14 +38,16 @@ const rect = (x, y, w, h, c) => {
   ctx.fillStyle = c;
   ctx.fillRect(Math.round(x), Math.round(y), Math.round(w), Math.round(h));
 };
-function glow(x, y, r0, r1, c, bx, by, bw, bh) {
-  const gr = ctx.createRadialGradient(x, y, r0, x, y, r1);
-  gr.addColorStop(0, c);
-  gr.addColorStop(1, 'rgba(0,0,0,0)');
+// A glow from (x, y, r0) to (x1, y1, r1) over the box (bx, by, bw, bh), laid from its picture at whole
+// pixels (added to what is there, as light is).
+const quarter = (v) => Math.round(v * 4) / 4;
+function glow(x, y, r0, r1, c, bx, by, bw, bh, x1 = x, y1 = y) {
+  const pic = glowPicture(quarter(x - bx), quarter(y - by), quarter(r0), quarter(x1 - bx), quarter(y1 - by), quarter(r1), c,
+    Math.ceil(bw), Math.ceil(bh));
+  if (!pic) return;
   ctx.save();
   ctx.globalCompositeOperation = 'lighter';
-  ctx.fillStyle = gr;
-  ctx.fillRect(bx, by, bw, bh);
+  ctx.drawImage(pic, Math.round(bx), Math.round(by));
   ctx.restore();
 }
 // trail and bubble particles are added at most once per step, whatever the frame rate
@@ -125,14 +127,7 @@ function drawHigh(t) {
     ctx.stroke();
     spr(R.zone.lamp || 'lamp_c', lx, ly, { rot: s });
     if ((rt + 10 * t.ph) % 40 < 20) {
-      const gr = ctx.createRadialGradient(cx, bot + 4, 2, cx, bot + 30, 120);
-      gr.addColorStop(0, 'rgba(170,215,255,0.22)');
-      gr.addColorStop(1, 'rgba(0,0,0,0)');
-      ctx.save();
-      ctx.globalCompositeOperation = 'lighter';
-      ctx.fillStyle = gr;
-      ctx.fillRect(cx - 130, bot - 20, 260, 200);
-      ctx.restore();
+      glow(cx, bot + 4, 2, 120, 'rgba(170,215,255,0.22)', cx - 130, bot - 20, 260, 200, cx, bot + 30);
     }
   } else if (t.sk === 'bats') {
     for (let i = 0; i < 3; i++) {
