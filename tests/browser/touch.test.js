@@ -54,7 +54,16 @@ async function fingers(page) {
     move: (id, x, y) => { down.set(id, { x, y }); return send('touchMove', all()); },
     end: (id) => { const p = down.get(id); down.delete(id); return send('touchEnd', [{ id, x: p.x, y: p.y }]); },
     cancel: () => { down.clear(); return send('touchCancel', []); },
-    tap: async (id, x, y) => { down.set(id, { x, y }); await send('touchStart', all()); down.delete(id); await send('touchEnd', [{ id, x, y }]); },
+    // a tap is down and up between two steps: the loop is held meanwhile, since a busy machine can run
+    // steps between the two events, and a button held over steps is a hold, not a tap
+    tap: async (id, x, y) => {
+      const speed = await page.evaluate(() => { const s = window.G.speed; window.G.speed = 0; return s; });
+      down.set(id, { x, y });
+      await send('touchStart', all());
+      down.delete(id);
+      await send('touchEnd', [{ id, x, y }]);
+      await page.evaluate((s) => { window.G.speed = s; }, speed);
+    },
   };
 }
 
@@ -65,10 +74,18 @@ const centre = (page, sel) => page.evaluate((s) => {
 }, sel);
 const frameNow = (page) => game.get(page, 'Input.frame');
 // waits for a step after frame f that passes `test` (source of a function of one step record)
-const until = (page, f, test, timeout = 10000) => page.waitForFunction(([from, src]) => {
-  const t = (0, eval)(src);
-  return window.__steps.some((s) => s.f > from && t(s));
-}, [f, test], { polling: 10, timeout });
+const until = async (page, f, test, timeout = 10000) => {
+  try {
+    await page.waitForFunction(([from, src]) => {
+      const t = (0, eval)(src);
+      return window.__steps.some((s) => s.f > from && t(s));
+    }, [f, test], { polling: 10, timeout });
+  } catch (e) {
+    // the last steps that held or pressed anything, for the failure's message
+    const at = await page.evaluate((from) => ({ mode: window.G.mode, steps: window.__steps.filter((s) => s.f > from && (s.pressed.length || s.held.length)).slice(-6) }), f);
+    throw new Error(`no step after ${f} with ${test}; ${JSON.stringify(at)}`, { cause: e });
+  }
+};
 const stepsAfter = (page, f) => game.get(page, `__steps.filter((s) => s.f > ${f})`);
 
 // The phone: one page for the fight and the run.
@@ -85,7 +102,10 @@ function stepUntil([src, n]) {
   return -1;
 }
 const stepTo = async (page, cond, n = 600) => {
-  assert.ok((await page.evaluate(stepUntil, [cond, n])) >= 0, `${cond} within ${n} steps`);
+  if ((await page.evaluate(stepUntil, [cond, n])) >= 0) return;
+  // what the page was doing instead, for the failure's message
+  const at = await page.evaluate(() => ({ mode: window.G.mode, last: window.__steps[window.__steps.length - 1] }));
+  assert.fail(`${cond} within ${n} steps; instead ${JSON.stringify(at)}`);
 };
 
 async function fightOn(viewport, storage) {
