@@ -1,6 +1,7 @@
 'use strict';
 // Opens the address in fresh Chromium contexts and reports navigation -> title and the bytes that
 // arrived before it (body bytes as sent, so gzip counts as gzip). Called by bench/web/run.
+const { execFileSync } = require('child_process');
 const { chromium } = require('playwright-core');
 
 const [url, runsArg, rate] = process.argv.slice(2);
@@ -31,11 +32,22 @@ async function once(browser) {
   return { ms: titleAt, bytes, files };
 }
 
+// The link's queue still holds what the last run was sent (its music stream): each run starts once
+// the token bucket has sent it all, so no run pays for the one before.
+async function quietLink() {
+  const backlog = () => Number((/backlog (\d+)b/.exec(execFileSync('tc', ['-s', 'qdisc', 'show', 'dev', 'lo'], { encoding: 'utf8' })) || [])[1] || 0);
+  for (let calm = 0; calm < 3;) {
+    await new Promise((r) => setTimeout(r, 100));
+    calm = backlog() === 0 ? calm + 1 : 0;
+  }
+}
+
 (async () => {
   const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args: HEADLESS, headless: true });
   const rows = [];
   try {
     for (let i = 0; i < RUNS; i++) {
+      await quietLink();
       const r = await once(browser);
       rows.push(r);
       console.log(`run ${i + 1}: title after ${r.ms} ms, ${(r.bytes / 1e6).toFixed(3)} MB received (${r.files.length} responses)`);

@@ -7,9 +7,10 @@
 
 namespace art {
 
-// Writes RGBA (alpha = true) or RGB. Throws std::runtime_error on failure.
+// Writes the pixels (with alpha = true, else opaque) in the smallest form we make: indexed where
+// the colours fit a palette. Throws std::runtime_error on failure.
 void writePng(const std::string &path, const Image &im, bool alpha = true);
-// Encodes to memory (used for the 256 x 256 image inside the .ico).
+// Plain RGBA (or RGB), for the 256 x 256 image inside the .ico, which icon readers expect so.
 std::string encodePng(const Image &im, bool alpha = true);
 // Reads any 8-bit PNG into RGBA. Also reports whether the file had an alpha channel.
 Image readPng(const std::string &path, bool *hadAlpha = nullptr);
