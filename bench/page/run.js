@@ -19,13 +19,25 @@ const pct = (a, p) => { const s = [...a].sort((x, y) => x - y); return s[Math.mi
 const ms = (v) => v.toFixed(2) + ' ms';
 
 // Before the page's scripts: the boot asks for its first animation frame right after it sets the
-// title mode, so that request marks the end of the boot.
+// title mode, so that request marks the end of the boot. The time comes back as a console message:
+// polling the page from here would put the driver's own scripts on the page's thread during the boot
+// (it cost 100 ms and more a run), so nothing is asked of the page until it has said so.
+const TITLE_SAYS = 'voq-bench title at ';
 function markTitle() {
   const raf = window.requestAnimationFrame.bind(window);
   window.requestAnimationFrame = (cb) => {
-    if (window.__titleAt === undefined && window.G && window.G.mode === 'title') window.__titleAt = performance.now();
+    if (window.__titleAt === undefined && window.G && window.G.mode === 'title') {
+      window.__titleAt = performance.now();
+      console.log('voq-bench title at ' + window.__titleAt);
+    }
     return raf(cb);
   };
+}
+
+async function titleTime(game, page) {
+  const said = () => game.messages(page).find((m) => m.text.startsWith(TITLE_SAYS));
+  if (!said()) await page.waitForEvent('console', { predicate: (m) => m.text().startsWith(TITLE_SAYS), timeout: 60000 });
+  return Number(said().text.slice(TITLE_SAYS.length));
 }
 
 // Times every animation-frame callback up to the next task.
@@ -48,8 +60,7 @@ function timeFrames() {
     const boots = [];
     for (let i = 0; i < RUNS; i++) {
       const page = await game.open({ init: markTitle });
-      await game.waitMode(page, 'title');
-      boots.push(await page.evaluate(() => window.__titleAt));
+      boots.push(await titleTime(game, page));
       await page.context().close();
     }
 
