@@ -34,7 +34,7 @@ window.VOQ_APK = ${apk ? 1 : 0};
     var allow = function (w) { try { w.postMessage('voq-fill'); } catch (e) { /* gone */ } };
     sw.addEventListener('message', function (e) {
       if (e.data !== 'voq-may-fill?' || !e.source) return;
-      if (up) allow(e.source); else asking.push(e.source);
+      if (up) allow(e.source); else if (asking.indexOf(e.source) < 0) asking.push(e.source);
     });
     if (sw.startMessages) sw.startMessages();
     var idle = window.requestIdleCallback || function (f) { setTimeout(f, 1); };
@@ -72,6 +72,9 @@ const SCOPE = new URL('./', self.location).href;
 const DOWNLOADS = SCOPE + ${JSON.stringify(DOWNLOADS)};
 // a page of an older build never answers: fill the copy anyway after this long
 const ASK_MS = 60000;
+// the pages are asked again this often: a page that was leaving (a reload) or not yet listening
+// when asked never saw the question
+const ASK_AGAIN_MS = 1000;
 
 let allowed;
 const mayFill = new Promise((resolve) => { allowed = resolve; });
@@ -79,10 +82,16 @@ self.addEventListener('message', (ev) => { if (ev.data === 'voq-fill') allowed()
 
 // Wait for the page's word that its title is up; with no page open (a background update) go at once.
 async function askPages() {
-  const pages = await self.clients.matchAll({ type: 'window', includeUncontrolled: true });
-  if (!pages.length) return;
-  for (const p of pages) p.postMessage('voq-may-fill?');
-  await Promise.race([mayFill, new Promise((r) => setTimeout(r, ASK_MS))]);
+  const end = Date.now() + ASK_MS;
+  for (;;) {
+    const pages = await self.clients.matchAll({ type: 'window', includeUncontrolled: true });
+    if (!pages.length) return;
+    for (const p of pages) p.postMessage('voq-may-fill?');
+    const wait = Math.min(ASK_AGAIN_MS, end - Date.now());
+    if (wait <= 0) return;
+    const told = await Promise.race([mayFill.then(() => true), new Promise((r) => setTimeout(() => r(false), wait))]);
+    if (told) return;
+  }
 }
 
 // One file at a time at low priority, past the HTTP cache: a new build's copy must hold the new

@@ -304,6 +304,27 @@ test('the worker fills its copy only after the title is up', { skip: why, timeou
   }).finally(() => server.stop());
 });
 
+test('a game page opened while a new worker waits for an answer is asked too, and its title lets the copy fill', { skip: why, timeout: 240000 }, async () => {
+  const server = await siteServer(WEB);
+  await withBrowser(async (ctx) => {
+    // the worker arrives while the only page open is one that never answers it
+    const probe = await ctx.newPage();
+    await probe.goto(server.base + '/probe.html');
+    await probe.evaluate((u) => navigator.serviceWorker.register(u + 'sw.js', { scope: u }), server.url);
+    await until(probe, 'the worker installing', async (u) => !!(await navigator.serviceWorker.getRegistration(u)).installing, server.url);
+
+    const game = await ctx.newPage();
+    await game.addInitScript(() => {
+      window.__asked = 0;
+      navigator.serviceWorker.addEventListener('message', (e) => { if (e.data === 'voq-may-fill?') window.__asked++; });
+    });
+    await game.goto(server.url);
+    await titleUp(game);
+    await until(game, 'the worker to ask the game page', () => window.__asked > 0);
+    await kept(game, server.url);
+  }).finally(() => server.stop());
+});
+
 async function waitServer(server, p) {
   for (let i = 0; !server.seen.includes(p); i++) {
     if (i > 1200) throw new Error('the page never asked for ' + p);
