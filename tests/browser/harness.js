@@ -63,6 +63,11 @@ const FAKE_NAME = 'microsoft-edge';
 const HEADLESS = ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
   '--disable-background-networking', '--disable-component-update', '--disable-sync'];
 
+// The game's own size, so the canvas is shown one to one: scaled up, this browser's software
+// compositing redraws the whole enlarged picture every frame (0.3 of a core more per open page);
+// the fit and the layouts at other sizes have their own cases.
+const DEFAULT_VIEWPORT = { width: 960, height: 540 };
+
 const LIMIT = Number(process.env.VOQ_WAIT_LIMIT) || 60000;
 // The same for a whole case: long enough for the slowest on a machine whose cores are all taken.
 const TEST_LIMIT = 10 * 60000;
@@ -169,7 +174,7 @@ async function startGame(opts = {}) {
   }
 
   game.open = async (o = {}) => {
-    const context = await game.browser.newContext({ viewport: o.viewport || { width: 1280, height: 720 }, hasTouch: !!o.hasTouch, isMobile: !!o.isMobile });
+    const context = await game.browser.newContext({ viewport: o.viewport || DEFAULT_VIEWPORT, hasTouch: !!o.hasTouch, isMobile: !!o.isMobile });
     context.setDefaultTimeout(LIMIT);
     if (o.storage) {
       await context.addInitScript((items) => {

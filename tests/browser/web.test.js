@@ -70,17 +70,14 @@ test('the web build has no launcher bridge and registers its worker; the worker 
   assert.match(fs.readFileSync(path.join(BUILD, 'game', 'index.html'), 'utf8'), /window\.VOQ_EXE = 1/);
 });
 
-test('served by a static server it boots to the title without pinging, then plays offline', { skip: why, timeout: 120000 }, async () => {
-  const { chromium } = require('playwright-core');
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'voq-web-'));
+test('served by a static server it boots to the title without pinging, then plays offline', { skip: why, timeout: 240000 }, async () => {
   const server = await serve(WEB);
-  const ctx = await chromium.launchPersistentContext(profile, { executablePath: '/usr/bin/chromium', args: HEADLESS, headless: true });
-  try {
+  await withBrowser(async (ctx) => {
     const page = await ctx.newPage();
     const asked = [];
     page.on('request', (r) => asked.push(new URL(r.url()).pathname));
     await page.goto(server.url);
-    await page.waitForFunction(() => window.G && window.G.mode === 'title', null, { timeout: 30000 });
+    await titleUp(page);
     assert.equal(await page.evaluate(() => window.VOQ_EXE), undefined);
     // the worker took over and kept every file
     await kept(page, server.url);
@@ -88,30 +85,23 @@ test('served by a static server it boots to the title without pinging, then play
 
     await server.stop();
     await page.reload();
-    await page.waitForFunction(() => window.G && window.G.mode === 'title', null, { timeout: 30000 });
+    await titleUp(page);
     assert.ok(await page.evaluate(() => !!navigator.serviceWorker.controller));
-  } finally {
-    await ctx.close();
-    await server.stop().catch(() => {});
-    fs.rmSync(profile, { recursive: true, force: true });
-  }
+  }).finally(() => server.stop().catch(() => {}));
 });
 
-test('a worker that cannot keep the game leaves the web build working online', { skip: why, timeout: 120000 }, async () => {
-  const { chromium } = require('playwright-core');
+test('a worker that cannot keep the game leaves the web build working online', { skip: why, timeout: 240000 }, async () => {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'voq-web-broken-'));
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'voq-web-'));
   fs.cpSync(WEB, dir, { recursive: true });
   // a file the worker must keep is gone: its install fails
   fs.rmSync(path.join(dir, 'preview.png'));
   const server = await serve(dir);
-  const ctx = await chromium.launchPersistentContext(profile, { executablePath: '/usr/bin/chromium', args: HEADLESS, headless: true });
-  try {
+  await withBrowser(async (ctx) => {
     const page = await ctx.newPage();
     const errors = [];
     page.on('pageerror', (e) => errors.push(String(e)));
     await page.goto(server.url);
-    await page.waitForFunction(() => window.G && window.G.mode === 'title', null, { timeout: 30000 });
+    await titleUp(page);
     // the install settles as failed: no worker ever becomes active
     await until(page, 'the worker gone', async () => {
       const reg = await navigator.serviceWorker.getRegistration();
@@ -119,14 +109,12 @@ test('a worker that cannot keep the game leaves the web build working online', {
     });
     assert.equal(await page.evaluate(() => navigator.serviceWorker.controller), null);
     await page.reload();
-    await page.waitForFunction(() => window.G && window.G.mode === 'title', null, { timeout: 30000 });
+    await titleUp(page);
     assert.deepEqual(errors, []);
-  } finally {
-    await ctx.close();
+  }).finally(async () => {
     await server.stop();
     fs.rmSync(dir, { recursive: true, force: true });
-    fs.rmSync(profile, { recursive: true, force: true });
-  }
+  });
 });
 
 // --- the offline copy: its addresses, a new deploy, when it is filled
@@ -200,7 +188,10 @@ async function markedBuild(name, out) {
 async function withBrowser(fn) {
   const { chromium } = require('playwright-core');
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'voq-web-'));
-  const ctx = await chromium.launchPersistentContext(profile, { executablePath: '/usr/bin/chromium', args: HEADLESS, headless: true });
+  // the game's own size: a window that scales the canvas up costs this software compositing a
+  // third of a core more per page
+  const ctx = await chromium.launchPersistentContext(profile, { executablePath: '/usr/bin/chromium', args: HEADLESS, headless: true,
+    viewport: { width: 960, height: 540 } });
   try {
     return await fn(ctx);
   } finally {
