@@ -8,6 +8,7 @@ const { startGame, available, TEST_LIMIT } = require('./harness');
 const why = available() || false;
 let game = null;
 test.before(async () => { if (!why) game = await startGame(); });
+test.afterEach(async () => { if (game) await game.closePages(); });
 test.after(async () => { if (game) await game.close(); });
 
 const noErrors = (page) => assert.deepEqual(game.messages(page).filter((x) => x.type === 'pageerror'), []);

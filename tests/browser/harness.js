@@ -35,6 +35,7 @@
  *   shared(o)                one page for the tests of a file that can share it: opened (with open's
  *                            options, waitTitle by default) at the first call, the same page after that
  *   toTitle(page)            back on the title with the loop running (a case on a shared page starts there)
+ *   closePages()             close every page open() made but the shared one (after each case)
  *   waitMode(page, mode, ms) wait until G.mode is mode (for "title": and the stages' pictures are in)
  *   press(page, code, holdMs = 50) / down(page, code) / up(page, code)   (press holds until two steps ran)
  *   key(page, code)          a key held until a step has seen it, then released until a step has seen that
@@ -198,6 +199,17 @@ async function startGame(opts = {}) {
   game.shared = (o = {}) => {
     if (!shared) shared = game.open({ waitTitle: true, ...o });
     return shared;
+  };
+  // Every open game page draws 60 frames a second whether a case looks at it or not (about half a
+  // core here), so a case's own pages close when it ends: files that open pages per case call this
+  // after each case. The shared page stays.
+  game.closePages = async () => {
+    const keep = shared && (await shared.catch(() => null));
+    for (const page of [...game.pages.keys()]) {
+      if (page === keep) continue;
+      game.pages.delete(page);
+      await page.context().close().catch(() => { /* already gone */ });
+    }
   };
   // Back on the title with the loop running, through the page's own functions: where a case on a
   // shared page starts.

@@ -39,6 +39,7 @@ function probe() {
 const why = available() || false;
 let game = null;
 test.before(async () => { if (!why) game = await startGame({ browserLife: 120 }); });
+test.afterEach(async () => { if (game) await game.closePages(); });
 test.after(async () => { if (game) await game.close(); });
 
 const pageErrors = (page) => game.messages(page).filter((m) => m.type === 'pageerror' || (m.type === 'error' && !/Failed to load resource/.test(m.text)));
@@ -173,19 +174,22 @@ test('a fight by touch: skip the intro, walk, run by stick, combo, jump, blade a
   await until(page, f, "(s) => s.st === 'jump' && s.z > 50");
   await page.waitForFunction(() => window.WD.player.state === 'idle');
 
-  // a blade
-  await page.evaluate(() => { window.WD.player.blades = 3; });
-  f = await frameNow(page);
+  // a blade, then the special once it is charged: each tapped with the loop held and stepped from a
+  // step the fighter can act on (a hit's freeze drops a press made during it, and blades grow back
+  // with the steps a busy machine runs between two calls)
+  const ready = "() => WD.player.state === 'idle' && !(G.hitstop > 0)";
+  await page.evaluate(() => { window.G.speed = 0; });
+  await stepTo(page, ready);
+  await page.evaluate(() => { Object.assign(window.WD.player, { blades: 3, bladeT: 0 }); });
   await t.tap(5, blade.x, blade.y);
-  await until(page, f, "(s) => s.st === 'throw' && s.blades === 2");
-  await page.waitForFunction(() => window.WD.player.state === 'idle');
-
-  // the special, once it is charged
+  await stepTo(page, "() => WD.player.state === 'throw'");
+  assert.equal(await game.get(page, 'WD.player.blades'), 2);
+  await stepTo(page, ready);
   await page.evaluate(() => { window.WD.player.sp = 100; });
   const sp = await centre(page, '.tb[data-b="special"]');
-  f = await frameNow(page);
   await t.tap(6, sp.x, sp.y);
-  await until(page, f, "(s) => s.st === 'special'");
+  await stepTo(page, "() => WD.player.state === 'special'");
+  await page.evaluate(() => { window.G.speed = 1; });
 
   // a touch the browser cancels lets go of what it held
   await page.waitForFunction(() => window.WD.player.state === 'idle');

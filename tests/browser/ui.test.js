@@ -9,6 +9,7 @@ const { startGame, available, TEST_LIMIT } = require('./harness');
 const why = available() || false;
 let game = null;
 test.before(async () => { if (!why) game = await startGame({ browserLife: 900 }); });
+test.afterEach(async () => { if (game) await game.closePages(); });
 test.after(async () => { if (game) await game.close(); });
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
