@@ -663,6 +663,43 @@ TEST(Icons, SizesFormatsAndWindowsGroup) {
   }
 }
 
+TEST(PngIo, SmallestFormKeepsEveryPixel) {
+  fs::path tmp = fs::temp_directory_path() / ("voq_png_test_" + std::to_string(::getpid()));
+  fs::create_directories(tmp);
+  // a few colours: clear (one with a hidden colour), see-through and opaque; and 300 opaque colours
+  Image few(40, 30), many(300, 2);
+  for (int y = 0; y < few.h(); ++y)
+    for (int x = 0; x < few.w(); ++x)
+      few.ref(x, y) = (x + y) % 4 == 0 ? RGBA(5, 6, 7, 0) : (x + y) % 4 == 1 ? RGBA(10, 20, 30, 128)
+                      : (x + y) % 4 == 2 ? RGBA(200, 100, 50) : art::kClear;
+  for (int x = 0; x < many.w(); ++x) many.ref(x, 0) = many.ref(x, 1) = RGBA(uint8_t(x), uint8_t(x / 2), uint8_t(x % 7));
+  struct Case {
+    const char *name;
+    const Image &im;
+    bool alpha;
+    int type;  // PNG colour type: 2 RGB, 3 palette, 6 RGBA
+  };
+  for (const Case &c : {Case{"few", few, true, 3}, Case{"few_opaque", few, false, 3}, Case{"many", many, true, 6},
+                        Case{"many_opaque", many, false, 2}}) {
+    std::string path = (tmp / (std::string(c.name) + ".png")).string();
+    art::writePng(path, c.im, c.alpha);
+    std::string bytes = slurp(path);
+    ASSERT_GT(bytes.size(), 25u) << c.name;
+    EXPECT_EQ(int(uint8_t(bytes[25])), c.type) << c.name;
+    Image back = art::readPng(path);
+    ASSERT_EQ(back.w(), c.im.w());
+    ASSERT_EQ(back.h(), c.im.h());
+    for (int y = 0; y < back.h(); ++y)
+      for (int x = 0; x < back.w(); ++x) {
+        RGBA want = c.im.at(x, y);
+        if (!c.alpha) want.a = 255;
+        if (want.a == 0) want = art::kClear;
+        ASSERT_TRUE(back.at(x, y) == want) << c.name << " at " << x << "," << y;
+      }
+  }
+  fs::remove_all(tmp);
+}
+
 TEST(Determinism, TwoRunsWriteTheSameBytes) {
   fs::path tmp = fs::temp_directory_path() / ("voq_art_test_" + std::to_string(::getpid()));
   fs::remove_all(tmp);
