@@ -274,4 +274,4 @@ async function startGame(opts = {}) {
   return game;
 }
 
-module.exports = { startGame, available, seededRandom, waitFor, LIMIT, TEST_LIMIT, REPO, BUILD, LAUNCHER, HEADLESS };
+module.exports = { startGame, available, seededRandom, waitFor, LIMIT, TEST_LIMIT, REPO, BUILD, LAUNCHER, HEADLESS, DEFAULT_VIEWPORT };

@@ -8,7 +8,7 @@ const net = require('net');
 const os = require('os');
 const path = require('path');
 const { spawn } = require('child_process');
-const { available, BUILD, HEADLESS } = require('./harness');
+const { available, BUILD, HEADLESS, DEFAULT_VIEWPORT } = require('./harness');
 
 const WEB = path.join(BUILD, 'web');
 const why = available() || (fs.existsSync(path.join(WEB, 'sw.js')) ? false : 'no web build at ' + WEB);
@@ -188,10 +188,9 @@ async function markedBuild(name, out) {
 async function withBrowser(fn) {
   const { chromium } = require('playwright-core');
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'voq-web-'));
-  // the game's own size: a window that scales the canvas up costs this software compositing a
-  // third of a core more per page
+  // the game's own size, as the harness's pages
   const ctx = await chromium.launchPersistentContext(profile, { executablePath: '/usr/bin/chromium', args: HEADLESS, headless: true,
-    viewport: { width: 960, height: 540 } });
+    viewport: DEFAULT_VIEWPORT });
   try {
     return await fn(ctx);
   } finally {
