@@ -4,7 +4,7 @@
 // halves (jump, held higher; duck); screenshots of a phone, a tablet and the rotate notice.
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const { startGame, available, TEST_LIMIT } = require('./harness');
+const { startGame, available, LIMIT, TEST_LIMIT } = require('./harness');
 
 // Runs before the page's scripts: records the player and the runner after every step. With
 // __safe set, the fighter cannot be hurt and the run has nothing in its way, so input alone decides.
@@ -75,7 +75,7 @@ const centre = (page, sel) => page.evaluate((s) => {
 }, sel);
 const frameNow = (page) => game.get(page, 'Input.frame');
 // waits for a step after frame f that passes `test` (source of a function of one step record)
-const until = async (page, f, test, timeout = 10000) => {
+const until = async (page, f, test, timeout = LIMIT) => {
   try {
     await page.waitForFunction(([from, src]) => {
       const t = (0, eval)(src);
