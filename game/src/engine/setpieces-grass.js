@@ -18,14 +18,20 @@ export const EXTRAS_SPEED = 0.2;
 
 let frames = [];
 
-// Sideways offset of the block at column cx and row ry in the frame of phase ph.
-function swayOffset(ph, cx, ry, gh) {
-  const base = gh - ROOTS_UP;
-  const lift = clamp((base - ry) / (base - TIP_ROWS), 0, 1);
+// The wind at column cx in the frame of phase ph; a block's sideways offset is this times its row's lift.
+function columnWind(ph, cx) {
   let s = 0;
   for (const [amp, pf, per, shift] of WAVE) s += amp * Math.sin(pf * ph + per * cx + shift);
-  return Math.round(s * lift * lift * SWAY);
+  return s;
 }
+
+// How much of the wind row ry feels: none at the roots, all of it in the tips.
+function rowLift(ry, gh) {
+  const base = gh - ROOTS_UP;
+  return clamp((base - ry) / (base - TIP_ROWS), 0, 1);
+}
+
+const swayOffset = (wind, lift) => Math.round(wind * lift * lift * SWAY);
 
 export function buildGrass() {
   frames = [];
@@ -33,6 +39,9 @@ export function buildGrass() {
   if (!im || !im.width || !im.height) return;
   if (!stageList().some((s) => s && s.grass != null && stageGrass(s))) return;
   const gw = im.width, gh = im.height;
+  // the wind is worked out once a column and the lift once a row (this runs on every boot)
+  const lifts = [];
+  for (let ry = 0; ry < gh; ry += BLOCK_H) lifts.push(rowLift(ry, gh));
   for (let f = 0; f < FRAMES; f++) {
     const ph = (f / FRAMES) * Math.PI * 2;
     const c = document.createElement('canvas');
@@ -43,9 +52,10 @@ export function buildGrass() {
     // blocks of a column that move alike are copied together
     for (let cx = 0; cx < gw; cx += BLOCK_W) {
       const bw = Math.min(BLOCK_W, gw - cx);
-      let runY = 0, runOff = swayOffset(ph, cx, 0, gh);
+      const wind = columnWind(ph, cx);
+      let runY = 0, runOff = swayOffset(wind, lifts[0]);
       for (let ry = BLOCK_H; ry <= gh; ry += BLOCK_H) {
-        const off = ry < gh ? swayOffset(ph, cx, ry, gh) : NaN;
+        const off = ry < gh ? swayOffset(wind, lifts[ry / BLOCK_H]) : NaN;
         if (off === runOff) continue;
         const h = Math.min(ry, gh) - runY;
         g.drawImage(im, cx, runY, bw, h, cx + PAD + runOff, runY, bw, h);
