@@ -122,6 +122,14 @@ function checkBundle(rel, file) {
   }
 }
 
+// In a vm context every global name the page looks up goes through the context's interceptor,
+// about half a microsecond each time: a fight step's thousands of Math calls made the unit tests
+// several times slower than the game. A bundle keeps its names inside its own function, so it
+// can take the globals it uses most, which the page never replaces, as arguments instead (on
+// the same line: the bundle's line numbers stay).
+const FAST_GLOBALS = 'Math, Object, Array, Number, String, JSON, Map, Set, Promise, window, document';
+const fastGlobals = (code) => `(function (${FAST_GLOBALS}) {${code}\n})(${FAST_GLOBALS});`;
+
 // A file of the served tree: hand-written copy first, then the tree.
 function treeFile(rel) {
   for (const dir of [SRC_DIR, GAME_DIR]) {
@@ -324,7 +332,7 @@ function loadPage(opts = {}) {
       code = fs.readFileSync(f, 'utf8');
       file = f;
     }
-    vm.runInContext(code, win, { filename: file });
+    vm.runInContext(BUNDLED[s.name] ? fastGlobals(code) : code, win, { filename: file });
     loaded.push(s.name);
   }
 
