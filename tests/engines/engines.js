@@ -160,8 +160,10 @@ async function webkit(opts) {
   const x = await xServer();
   const port = await freePort();
   const home = fs.mkdtempSync(path.join(os.tmpdir(), 'voq-webkit-'));
+  // Xvfb has no GPU: WebKit's GL compositing ran on Mesa's software GL and took both cores;
+  // its non-composited path draws the same page for half the CPU
   const driverProc = spawn(WEBDRIVER, ['--port=' + port, '--host=127.0.0.1'], {
-    env: { ...process.env, DISPLAY: x.display, HOME: home, XDG_DATA_HOME: path.join(home, 'data'), XDG_CACHE_HOME: path.join(home, 'cache'), GTK_A11Y: 'none', NO_AT_BRIDGE: '1', MESA_SHADER_CACHE_DISABLE: 'true' },
+    env: { ...process.env, DISPLAY: x.display, HOME: home, XDG_DATA_HOME: path.join(home, 'data'), XDG_CACHE_HOME: path.join(home, 'cache'), GTK_A11Y: 'none', NO_AT_BRIDGE: '1', MESA_SHADER_CACHE_DISABLE: 'true', WEBKIT_DISABLE_COMPOSITING_MODE: '1' },
     stdio: ['ignore', 'pipe', 'pipe'],
   });
   let log = '';
