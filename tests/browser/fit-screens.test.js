@@ -111,6 +111,25 @@ async function sizeTo(page, w, h) {
 }
 
 const SAVE = JSON.stringify({ v: 5, u: 5, b: 9000, e: 1, es: 1 });
+const SHOT_SCREENS = ['settings', 'controller', 'how to play: phone', 'costume'];
+
+// Runs in the page: opens every screen in turn and measures it where its entrance (a card's pop)
+// ends, brought to that end at once instead of waited out. One call per window size.
+async function measureScreens(screens, measureOne) {
+  const out = [];
+  for (const [name, open, wayBack] of screens) {
+    open();
+    // a frame of the game's loop after the opening, as a round trip from the test gave it
+    await new Promise((r) => requestAnimationFrame(r));
+    for (const a of document.getAnimations()) {
+      const t = a.effect && a.effect.getComputedTiming();
+      if (a.playState === 'running' && t && t.iterations !== Infinity) a.finish();
+    }
+    out.push([name, measureOne(wayBack)]);
+  }
+  return out;
+}
+const measureScreensCall = `(${measureScreens})([${SCREENS.map(([name, open, wayBack]) => `[${JSON.stringify(name)}, ${open}, ${JSON.stringify(wayBack || null)}]`).join(', ')}], ${measure})`;
 
 for (const lang of ['en', 'fa']) {
   test(`every screen shows its rows and its way back (${lang})`, { skip: why, timeout: TEST_LIMIT }, async () => {
@@ -121,18 +140,18 @@ for (const lang of ['en', 'fa']) {
       await page.evaluate(() => document.fonts.ready);
       for (const [w, h] of sizes) {
         await sizeTo(page, w, h);
-        for (const [name, open, wayBack] of SCREENS) {
-          await page.evaluate(open);
-          await game.settled(page);
-          const r = await page.evaluate(measure, wayBack || null);
+        for (const [name, r] of await page.evaluate(measureScreensCall)) {
           const where = `${lang} ${w}x${h} ${name}`;
-          if (PHONES.some(([pw, ph]) => pw === w && ph === h) && ['settings', 'controller', 'how to play: phone', 'costume'].includes(name)) {
-            await game.shot(page, `fit-${name.replace(/[^a-z]+/g, '-')}-${lang}-${w}x${h}`);
-          }
           if (r.unreachable.length) faults.push(`${where}: out of reach ${r.unreachable.join(', ')}`);
           if (SCROLLS.has(`${w}x${h}`)) continue;
           if (r.scrolled) faults.push(`${where}: opens scrolled`);
           if (r.hidden.length) faults.push(`${where}: out of sight ${r.hidden.join(', ')}`);
+        }
+        if (!PHONES.some(([pw, ph]) => pw === w && ph === h)) continue;
+        for (const [name, open] of SCREENS.filter(([n]) => SHOT_SCREENS.includes(n))) {
+          await page.evaluate(open);
+          await game.settled(page);
+          await game.shot(page, `fit-${name.replace(/[^a-z]+/g, '-')}-${lang}-${w}x${h}`);
         }
       }
       await page.context().close();
