@@ -130,6 +130,23 @@ function checkBundle(rel, file) {
 const FAST_GLOBALS = 'Math, Object, Array, Number, String, JSON, Map, Set, Promise, window, document';
 const fastGlobals = (code) => `(function (${FAST_GLOBALS}) {${code}\n})(${FAST_GLOBALS});`;
 
+// A picture file's size and decoded pixels, kept for the test process: its pages load the same
+// sheets again and again, and decoding one cost more than most tests. Pictures are only read.
+const pictureFiles = new Map();
+function pictureFile(file) {
+  const st = fs.statSync(file);
+  const kept = pictureFiles.get(file);
+  if (kept && kept.mtimeMs === st.mtimeMs && kept.bytes === st.size) return kept;
+  const buf = fs.readFileSync(file);
+  let decoded;
+  const pic = {
+    mtimeMs: st.mtimeMs, bytes: st.size, size: imageSize(buf) || { width: 1, height: 1 },
+    pixels: () => (decoded === undefined ? (decoded = decodePNG(buf)) : decoded),
+  };
+  pictureFiles.set(file, pic);
+  return pic;
+}
+
 // A file of the served tree: hand-written copy first, then the tree.
 function treeFile(rel) {
   for (const dir of [SRC_DIR, GAME_DIR]) {
@@ -221,9 +238,9 @@ function loadPage(opts = {}) {
       else {
         const f = treeFile(rel);
         if (f) {
-          const buf = fs.readFileSync(f);
-          size = imageSize(buf) || { width: 1, height: 1 };
-          if (pixels && /\.png$/i.test(rel)) this.pixels = decodePNG(buf);
+          const pic = pictureFile(f);
+          size = pic.size;
+          if (pixels && /\.png$/i.test(rel)) this.pixels = pic.pixels();
         }
       }
       if (over && over.data) this.pixels = over;

@@ -8,8 +8,16 @@
 // source-over, source-atop, lighter, copy, destination-out, destination-in. Gradients, paths other
 // than rectangles, text and clipping are recorded only.
 
+// Colours parsed once: fills name the same few colours all the time. Callers get their own copy.
+const parsedColors = new Map();
 function parseColor(s) {
   if (typeof s !== 'string') return null;
+  if (!parsedColors.has(s)) parsedColors.set(s, readColor(s));
+  const c = parsedColors.get(s);
+  return c && c.slice();
+}
+
+function readColor(s) {
   s = s.trim().toLowerCase();
   const named = { black: [0, 0, 0, 1], white: [255, 255, 255, 1], red: [255, 0, 0, 1], transparent: [0, 0, 0, 0] };
   if (named[s]) return named[s].slice();
@@ -213,10 +221,16 @@ class FakeContext {
     const cs = [apply(m, x, y), apply(m, x + w, y), apply(m, x, y + h), apply(m, x + w, y + h)];
     const x0 = Math.max(0, Math.floor(Math.min(...cs.map((p) => p[0])))), x1 = Math.min(W, Math.ceil(Math.max(...cs.map((p) => p[0]))));
     const y0 = Math.max(0, Math.floor(Math.min(...cs.map((p) => p[1])))), y1 = Math.min(H, Math.ceil(Math.max(...cs.map((p) => p[1]))));
-    for (let py = y0; py < y1; py++) for (let px = x0; px < x1; px++) {
-      const [u, v] = apply(im, px + 0.5, py + 0.5);
-      if (u < x || u >= x + w || v < y || v >= y + h) continue;
-      fn((py * W + px) * 4, u, v);
+    // apply(im, px + 0.5, py + 0.5) written out: an array a pixel kept the collector busy
+    const [a, b, c, d, e, f] = im;
+    for (let py = y0; py < y1; py++) {
+      const cy = py + 0.5;
+      for (let px = x0; px < x1; px++) {
+        const cx = px + 0.5;
+        const u = a * cx + c * cy + e, v = b * cx + d * cy + f;
+        if (u < x || u >= x + w || v < y || v >= y + h) continue;
+        fn((py * W + px) * 4, u, v);
+      }
     }
   }
   _fillRect(x, y, w, h, m, style) {
