@@ -41,6 +41,9 @@
  *   key(page, code)          a key held until a step has seen it, then released until a step has seen that
  *   fitted(page)             wait until the game box fits the window (after setViewportSize)
  *   drawn(page)              wait until the game has drawn since the call (two display frames)
+ *   stepTo(page, cond, n = 600, about)   with the loop held (G.speed 0): run game steps until cond (a
+ *                            function's source, run in the page) holds; fails after n steps, saying the
+ *                            mode and what `about` (a function's source) gives
  *   settled(page)            wait until the page's finite animations (screen entrances) have finished
  *   get(page, expr)          value of an expression (JSON-able)
  *   shot(page, name)         PNG screenshot, returns its path
@@ -259,6 +262,17 @@ async function startGame(opts = {}) {
   // Until the game has drawn again after the last change: two display frames (the game's own frame
   // callback runs first in each), also while its clock is stopped.
   game.drawn = (page) => page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(() => r()))));
+  game.stepTo = async (page, cond, n = 600, about = '() => null') => {
+    const missed = await page.evaluate(([src, max, aboutSrc]) => {
+      const holds = (0, eval)('(' + src + ')');
+      for (let i = 0; i < max; i++) {
+        if (holds()) return null;
+        window.GAME.dbg.step();
+      }
+      return { mode: window.G.mode, about: (0, eval)('(' + aboutSrc + ')')() };
+    }, [cond, n, about]);
+    if (missed) throw new Error(`${cond} within ${n} steps; instead ${JSON.stringify(missed)}`);
+  };
   // Until every finite page animation (screen entrances, card pops) has finished.
   game.settled = (page) => page.waitForFunction(() => document.getAnimations().every((a) => {
     const t = a.effect && a.effect.getComputedTiming();

@@ -103,12 +103,13 @@ test('the hero in three colour choices: fight, bed intro, title', { skip: why, t
     }
     await page.evaluate(() => { UI.touchUI(false); document.getElementById('ui').innerHTML = ''; UI.nav.btns = []; GAME.startStage(0); });
     await game.waitMode(page, 'play');
-    // well into the wake-up: the hero sits up on the bed
-    await page.waitForFunction(() => WD.player && WD.player.state === 'intro' && WD.introI >= 18, null, { polling: 10 });
+    // well into the wake-up: the hero sits up on the bed (stepped there with the loop held)
+    await page.evaluate(() => { G.speed = 0; });
+    await game.stepTo(page, "() => WD.player && WD.player.state === 'intro' && WD.introI >= 18", 3000);
     await game.drawn(page);
     await game.shot(page, `costume-${name}-bed`);
     await page.evaluate(() => GAME.startStage(1));
-    await page.waitForFunction(() => WD.player && WD.player.state === 'idle' && WD.player.prefix === 'hero_custom_' && !(WD.player.invul > 0), null, { polling: 20 });
+    await game.stepTo(page, "() => WD.player && WD.player.state === 'idle' && WD.player.prefix === 'hero_custom_' && !(WD.player.invul > 0)", 3000);
     await game.drawn(page);
     await game.shot(page, `costume-${name}-fight`);
     noErrors(page);

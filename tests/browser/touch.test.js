@@ -93,21 +93,8 @@ const stepsAfter = (page, f) => game.get(page, `__steps.filter((s) => s.f > ${f}
 const PHONE = { width: 844, height: 390 };
 const phone = () => game.shared({ viewport: PHONE, hasTouch: true, init: probe });
 
-// Runs in the page with the loop held (G.speed 0): steps until cond (a function source) holds, n steps at most.
-function stepUntil([src, n]) {
-  const cond = (0, eval)('(' + src + ')');
-  for (let i = 0; i < n; i++) {
-    if (cond()) return i;
-    window.GAME.dbg.step();
-  }
-  return -1;
-}
-const stepTo = async (page, cond, n = 600) => {
-  if ((await page.evaluate(stepUntil, [cond, n])) >= 0) return;
-  // what the page was doing instead, for the failure's message
-  const at = await page.evaluate(() => ({ mode: window.G.mode, last: window.__steps[window.__steps.length - 1] }));
-  assert.fail(`${cond} within ${n} steps; instead ${JSON.stringify(at)}`);
-};
+// Steps with the loop held (G.speed 0); a failure says what the last step saw.
+const stepTo = (page, cond) => game.stepTo(page, cond, 600, '() => window.__steps[window.__steps.length - 1]');
 
 async function fightOn(viewport, storage) {
   const page = viewport === PHONE ? await phone() : await game.open({ viewport, storage, hasTouch: true, init: probe, waitTitle: true });
