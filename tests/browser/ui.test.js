@@ -45,6 +45,16 @@ test('title, START GAME, prologue, stage 1 card, play, pause, resume, RESTART ST
       seen.disconnect();
     });
     seen.observe(ui, { childList: true, subtree: true });
+    // and each stage card's text as it appears: a card shows for CARD_MS only, which a busy machine
+    // can spend between two calls of the test
+    window.cardsSeen = [];
+    const cards = new WeakSet();
+    new MutationObserver(() => {
+      const card = ui.querySelector('.card');
+      if (!card || cards.has(card)) return;
+      cards.add(card);
+      window.cardsSeen.push(card.textContent);
+    }).observe(ui, { childList: true, subtree: true });
   });
   await key(page, 'Enter');
   await game.waitMode(page, 'story');
@@ -52,9 +62,8 @@ test('title, START GAME, prologue, stage 1 card, play, pause, resume, RESTART ST
   await key(page, 'KeyJ');
   assert.equal(await game.get(page, 'document.querySelectorAll("#ui .line.on").length'), 5);
   await key(page, 'KeyJ');
-  await game.waitMode(page, 'card');
-  assert.match(await game.get(page, 'document.querySelector("#ui .card").textContent'), /STAGE 1\s*HOSPITAL/);
   await game.waitMode(page, 'play');
+  assert.deepEqual((await game.get(page, 'window.cardsSeen')).map((t) => /STAGE 1\s*HOSPITAL/.test(t)), [true]);
   assert.equal(await game.get(page, 'G.si'), 0);
   await key(page, 'Escape');
   await game.waitMode(page, 'paused');
@@ -68,8 +77,9 @@ test('title, START GAME, prologue, stage 1 card, play, pause, resume, RESTART ST
   for (let i = 0; i < 3; i++) await key(page, 'ArrowDown');
   assert.equal(await selId(page), 'b-retry');
   await key(page, 'Enter');
-  await game.waitMode(page, 'card');
-  await game.waitMode(page, 'play');
+  // the stage again, through its card
+  await page.waitForFunction(() => window.cardsSeen.length === 2 && G.mode === 'play', null, { polling: 20 });
+  assert.match(await game.get(page, 'window.cardsSeen[1]'), /STAGE 1\s*HOSPITAL/);
   noErrors(page);
 });
 
