@@ -123,8 +123,8 @@ function checkBundle(rel, file) {
 }
 
 // In a vm context every global name the page looks up goes through the context's interceptor,
-// about half a microsecond each time: a fight step's thousands of Math calls made the unit tests
-// several times slower than the game. A bundle keeps its names inside its own function, so it
+// about half a microsecond each time (2 million Math.round calls: 1,028 ms with Math a global,
+// 13 ms with it an argument). A bundle keeps its names inside its own function, so it
 // can take the globals it uses most, which the page never replaces, as arguments instead (on
 // the same line: the bundle's line numbers stay).
 const FAST_GLOBALS = 'Math, Object, Array, Number, String, JSON, Map, Set, Promise, window, document';
