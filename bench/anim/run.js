@@ -70,7 +70,7 @@ function measureDraw() {
 (async () => {
   const why = available();
   if (why) { console.error('cannot run: ' + why); process.exit(2); }
-  const game = await startGame({ browserLife: 120 });
+  const game = await startGame({ browserLife: 120, fullRate: true });
   try {
     const page = await game.open({ waitTitle: true });
     if (CPU > 1) {

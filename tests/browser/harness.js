@@ -23,15 +23,17 @@
  * the machine's loopback, where a launcher of the same build already on 47321 is handed over to.
  *
  * startGame(options): isolate (default true where possible), browserLife, keepAlive, env (extra launcher env),
- *   headless flags are fixed (see DESIGN.md). Returns the game object:
+ *   fullRate (every page shows all 60 frames a second: the benchmarks; by default pages show fewer,
+ *   see ../frame-cap.js); headless flags are fixed (see DESIGN.md). Returns the game object:
  *   url                      page address given to the browser window
  *   launcher                 the launcher's child process; browserArgs: the fake's arguments
  *   browser                  the playwright Browser
- *   open({ viewport, storage, init, hasTouch, waitTitle, routes })   new context + page on url;
+ *   open({ viewport, storage, init, hasTouch, waitTitle, routes, fullRate })   new context + page on url;
  *                            storage: {key: text} put in local storage before any script;
  *                            init: a function or source run before the page's scripts;
  *                            waitTitle: wait for mode "title" (default false)
  *                            routes: [[pattern, handler]] for the context's requests (playwright route)
+ *                            fullRate: all 60 frames a second shown (a case that looks at every frame)
  *   shared(o)                one page for the tests of a file that can share it: opened (with open's
  *                            options, waitTitle by default) at the first call, the same page after that
  *   toTitle(page)            back on the title with the loop running (a case on a shared page starts there)
@@ -58,6 +60,7 @@ const { spawn, spawnSync } = require('child_process');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
+const { frameCap } = require('../frame-cap');
 
 const REPO = path.resolve(__dirname, '..', '..');
 const BUILD = process.env.VOQ_BUILD_DIR ? path.resolve(process.env.VOQ_BUILD_DIR) : path.join(REPO, 'build');
@@ -187,6 +190,7 @@ async function startGame(opts = {}) {
         sessionStorage.setItem('__voq_seeded', '1');
       }, o.storage);
     }
+    if (!o.fullRate && !opts.fullRate) await context.addInitScript(frameCap());
     if (o.init) await context.addInitScript(o.init);
     for (const [pattern, handler] of o.routes || []) await context.route(pattern, handler);
     const page = await context.newPage();
@@ -203,8 +207,8 @@ async function startGame(opts = {}) {
     if (!shared) shared = game.open({ waitTitle: true, ...o });
     return shared;
   };
-  // Every open game page draws 60 frames a second whether a case looks at it or not (about half a
-  // core here), so a case's own pages close when it ends: files that open pages per case call this
+  // Every open game page draws whether a case looks at it or not (a third of a core here, at the
+  // capped frame rate), so a case's own pages close when it ends: files that open pages per case call this
   // after each case. The shared page stays.
   game.closePages = async () => {
     const keep = shared && (await shared.catch(() => null));

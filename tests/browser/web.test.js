@@ -9,6 +9,7 @@ const os = require('os');
 const path = require('path');
 const { spawn } = require('child_process');
 const { available, BUILD, HEADLESS, DEFAULT_VIEWPORT } = require('./harness');
+const { frameCap } = require('../frame-cap');
 
 const WEB = path.join(BUILD, 'web');
 const why = available() || (fs.existsSync(path.join(WEB, 'sw.js')) ? false : 'no web build at ' + WEB);
@@ -188,10 +189,11 @@ async function markedBuild(name, out) {
 async function withBrowser(fn) {
   const { chromium } = require('playwright-core');
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'voq-web-'));
-  // the game's own size, as the harness's pages
+  // the game's own size and frame rate, as the harness's pages
   const ctx = await chromium.launchPersistentContext(profile, { executablePath: '/usr/bin/chromium', args: HEADLESS, headless: true,
     viewport: DEFAULT_VIEWPORT });
   try {
+    await ctx.addInitScript(frameCap());
     return await fn(ctx);
   } finally {
     await ctx.close();

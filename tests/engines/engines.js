@@ -22,6 +22,7 @@ const net = require('net');
 const os = require('os');
 const path = require('path');
 const { serve } = require('./server');
+const { frameCap } = require('../frame-cap');
 
 const REPO = path.resolve(__dirname, '..', '..');
 const BUILD = process.env.VOQ_BUILD_DIR ? path.resolve(process.env.VOQ_BUILD_DIR) : path.join(REPO, 'build');
@@ -74,7 +75,8 @@ function missing(engine) {
 async function serveWeb() {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'voq-engines-'));
   fs.cpSync(WEB, dir, { recursive: true });
-  const s = await serve(dir, { head: RECORDER });
+  // the error recorder first; then the test pages' frame rate (../frame-cap.js)
+  const s = await serve(dir, { head: RECORDER + '<script>' + frameCap() + '</script>' });
   return { ...s, dir, stop: async () => { await s.stop(); fs.rmSync(dir, { recursive: true, force: true }); } };
 }
 
