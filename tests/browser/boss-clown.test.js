@@ -15,8 +15,9 @@ test.after(async () => { if (game) await game.close(); });
 const SEED = seededRandom(4242);
 
 // Funland (through its stage card) with the camera at the boss mark and the loop held (G.speed 0); the
-// boss wave locks at the next step.
-async function bossArena(page) {
+// boss wave locks at the next step. `seed` (a page source) seeds the random source once the loop is
+// held: the card and the first frames take as many steps as the machine's speed gives them.
+async function bossArena(page, seed) {
   await page.evaluate(() => {
     window.G.diff = 'normal';
     window.GAME.newGame(3);
@@ -34,6 +35,7 @@ async function bossArena(page) {
     WD.camX = 1920;
     WD.waveIdx = 4;
   });
+  if (seed) await page.evaluate(seed);
 }
 
 // Runs in the page: a fighter that dodges the slams, beats the stuck head, pops balloons and clears the
@@ -100,11 +102,10 @@ function clownBot([n, until]) {
   };
 }
 
-// One page for every case: each starts on the title, the fights with the page's random source seeded.
-async function fresh(seed) {
+// One page for every case: each starts on the title.
+async function fresh() {
   const page = await game.shared();
   await game.toTitle(page);
-  if (seed) await page.evaluate(seed);
   return page;
 }
 
@@ -186,8 +187,8 @@ test('the painted head and the tent column line up with the backdrop to the pixe
 });
 
 test('a scripted fighter beats the clown on NORMAL (screenshots of the tear-out, a slam, the stuck head, the balloons)', { skip: why, timeout: TEST_LIMIT }, async () => {
-  const page = await fresh(SEED);
-  await bossArena(page);
+  const page = await fresh();
+  await bossArena(page, SEED);
   // the tear-out: cracks round the head as it works loose
   let r = await page.evaluate(clownBot, [400, 'wake']);
   assert.equal(r.clown && r.clown.state, 'wake', JSON.stringify(r));
@@ -230,7 +231,7 @@ test('a scripted fighter beats the clown on NORMAL (screenshots of the tear-out,
 });
 
 test('missing clown pictures and an unlocked camera: the loop runs on and the fight is won', { skip: why, timeout: TEST_LIMIT }, async () => {
-  const page = await fresh(SEED);
+  const page = await fresh();
   // the clown's pictures are taken out here and put back at the end
   await page.evaluate(() => {
     window.__clownFrames = {};
@@ -241,7 +242,7 @@ test('missing clown pictures and an unlocked camera: the loop runs on and the fi
       }
     }
   });
-  await bossArena(page);
+  await bossArena(page, SEED);
   const r = await page.evaluate(() => {
     const { GAME, WD, G } = window;
     WD.camX = 1500;

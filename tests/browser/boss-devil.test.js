@@ -14,25 +14,25 @@ test.after(async () => { if (game) await game.close(); });
 // the same fight on every run
 const seed = seededRandom(4242);
 
-// One page for every case: each starts on the title, then seeds the page's random source, so the
-// fight is the same on every run.
+// One page for every case: each starts on the title.
 async function fresh() {
   const page = await game.shared();
   await game.toTitle(page);
-  await page.evaluate(seed);
   return page;
 }
 
-// The hell stage through its stage card, then (in the page) the camera at the boss wave's mark,
-// the loop held.
+// The hell stage through its stage card, then (in the page) the loop held, the page's random source
+// seeded (the card and the first frames take as many steps as the machine's speed gives them, so the
+// seed comes after them and the fight is the same on every run) and the camera at the boss wave's mark.
 async function toBoss(page) {
   await page.evaluate(() => window.GAME.newGame(2));
   await game.waitMode(page, 'play');
+  await page.evaluate(() => { window.G.speed = 0; });
+  await page.evaluate(seed);
   return page.evaluate(bossWave);
 }
 function bossWave() {
-  const { GAME, WD, G } = window;
-  G.speed = 0;
+  const { GAME, WD } = window;
   const p = WD.player;
   p.set('idle');
   p.z = 0;

@@ -11,21 +11,27 @@ let game = null;
 test.before(async () => { if (!why) game = await startGame({ browserLife: 180 }); });
 test.after(async () => { if (game) await game.close(); });
 
-// before the page's scripts: a seeded random source, so the fight is the same every run
+// a seeded random source, so the fight is the same every run
 const seeded = seededRandom(5);
 
-// One page for every case: each starts on the title, then seeds the page's random source.
+// One page for every case: each starts on the title.
 async function fresh() {
   const page = await game.shared();
   await game.toTitle(page);
-  await page.evaluate(seeded);
   return page;
 }
 
-// Runs in the page, with the loop held (G.speed 0): the corridor's boss wave at once.
-function toBossWave() {
-  const { WD, G, GAME } = window;
-  G.speed = 0;
+// Once the corridor plays: the loop held (G.speed 0), the page's random source seeded (the card and
+// the first frames take as many steps as the machine's speed gives them, so the seed comes after
+// them) and the boss wave at once.
+async function toBossWave(page) {
+  await game.waitMode(page, 'play');
+  await page.evaluate(() => { window.G.speed = 0; });
+  await page.evaluate(seeded);
+  await page.evaluate(bossWave);
+}
+function bossWave() {
+  const { WD, GAME } = window;
   const p = WD.player;
   for (let i = 0; i < 200 && p.state === 'respawn'; i++) GAME.dbg.step();
   p.x = 1920 + 400;
@@ -75,8 +81,7 @@ function botSteps(n) {
 test('a scripted fighter beats the shadow on NORMAL and the game reaches the ending', { skip: why, timeout: TEST_LIMIT }, async () => {
   const page = await fresh();
   await page.evaluate(() => { window.G.diff = 'normal'; window.GAME.newGame(4); });
-  await game.waitMode(page, 'play');
-  await page.evaluate(toBossWave);
+  await toBossWave(page);
   let r = null;
   for (let k = 0; k < 12; k++) {
     r = await page.evaluate(botSteps, 1500);
@@ -104,8 +109,7 @@ test('a scripted fighter beats the shadow on NORMAL and the game reaches the end
 test('the teleport: red after-images where it stood, the shadow fading in behind the player (screenshot)', { skip: why, timeout: TEST_LIMIT }, async () => {
   const page = await fresh();
   await page.evaluate(() => window.GAME.newGame(4));
-  await game.waitMode(page, 'play');
-  await page.evaluate(toBossWave);
+  await toBossWave(page);
   const state = await page.evaluate(async () => {
     const { WD, GAME } = window;
     const D = GAME.dbg;
