@@ -68,9 +68,9 @@ function measureDraw() {
 }
 
 (async () => {
-  const why = available();
+  const why = available(true);
   if (why) { console.error('cannot run: ' + why); process.exit(2); }
-  const game = await startGame({ browserLife: 120, fullRate: true });
+  const game = await startGame({ browserLife: 120, bench: true });
   try {
     const page = await game.open({ waitTitle: true });
     if (CPU > 1) {

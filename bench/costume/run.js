@@ -17,7 +17,7 @@ const median = (a) => { const s = [...a].sort((x, y) => x - y); const m = s.leng
 const pct = (a, p) => { const s = [...a].sort((x, y) => x - y); return s[Math.min(s.length - 1, Math.floor((p / 100) * s.length))]; };
 
 (async () => {
-  const game = await startGame({ fullRate: true });
+  const game = await startGame({ bench: true });
   try {
     const page = await game.open({ waitTitle: true });
     if (CPU > 1) {

@@ -112,9 +112,9 @@ function summarise(profile, top) {
 const pct = (a, q) => a[Math.min(a.length - 1, Math.floor(q * a.length))];
 
 (async () => {
-  const why = available();
+  const why = available(true);
   if (why) { console.error('cannot run: ' + why); process.exit(2); }
-  const game = await startGame({ browserLife: SECONDS + 60, fullRate: true });
+  const game = await startGame({ browserLife: SECONDS + 60, bench: true });
   try {
     const page = await game.open({ waitTitle: true, init: timer });
     const cdp = await page.context().newCDPSession(page);

@@ -55,7 +55,7 @@ function timeFrames() {
 }
 
 (async () => {
-  const game = await startGame({ fullRate: true });
+  const game = await startGame({ bench: true });
   try {
     const boots = [];
     for (let i = 0; i < RUNS; i++) {

@@ -6,8 +6,7 @@ const { chromium } = require('playwright-core');
 
 const [url, runsArg, rate] = process.argv.slice(2);
 const RUNS = Number(runsArg) || 3;
-const HEADLESS = ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-  '--disable-background-networking', '--disable-component-update', '--disable-sync'];
+const { HEADLESS } = require('../../tests/browser/harness');
 const TITLE_LIMIT_MS = 120000;
 
 const median = (a) => { const s = [...a].sort((x, y) => x - y); const m = s.length >> 1; return s.length % 2 ? s[m] : (s[m - 1] + s[m]) / 2; };

@@ -23,8 +23,9 @@
  * the machine's loopback, where a launcher of the same build already on 47321 is handed over to.
  *
  * startGame(options): isolate (default true where possible), browserLife, keepAlive, env (extra launcher env),
- *   fullRate (every page shows all 60 frames a second: the benchmarks; by default pages show fewer,
- *   see ../frame-cap.js); headless flags are fixed (see DESIGN.md). Returns the game object:
+ *   bench (the benchmarks: Debian's full Chromium, every page showing all 60 frames a second; tests
+ *   get the headless shell and fewer frames, see ../frame-cap.js); headless flags are fixed (see
+ *   DESIGN.md). Returns the game object:
  *   url                      page address given to the browser window
  *   launcher                 the launcher's child process; browserArgs: the fake's arguments
  *   browser                  the playwright Browser
@@ -65,10 +66,15 @@ const { frameCap } = require('../frame-cap');
 const REPO = path.resolve(__dirname, '..', '..');
 const BUILD = process.env.VOQ_BUILD_DIR ? path.resolve(process.env.VOQ_BUILD_DIR) : path.join(REPO, 'build');
 const LAUNCHER = path.join(BUILD, 'bin', 'VOQTheGame');
+// Tests play in Chromium's headless shell: the same engine without the browser's own windows, whose
+// every new context also started an address-bar popup page (a renderer process and over a second
+// of CPU). The benchmarks use the full browser, as the launcher's app window is one.
+const TEST_CHROMIUM = '/usr/bin/chromium-headless-shell';
 const CHROMIUM = '/usr/bin/chromium';
 const FAKE_NAME = 'microsoft-edge';
+// Unhinted text in both (the shell hints fully by default), so text is as wide in the one as in the other.
 const HEADLESS = ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-  '--disable-background-networking', '--disable-component-update', '--disable-sync'];
+  '--disable-background-networking', '--disable-component-update', '--disable-sync', '--font-render-hinting=none'];
 
 // The game's own size, so the canvas is shown one to one: scaled up, this browser's software
 // compositing redraws the whole enlarged picture every frame (0.3 of a core more per open page);
@@ -94,9 +100,11 @@ function seededRandom(seed) {
     ' return ((t ^ (t >>> 14)) >>> 0) / 4294967296; }; })();';
 }
 
-function available() {
+// Why the browser cases cannot run here ('' when they can); bench: the benchmarks' browser instead.
+function available(bench = false) {
+  const browser = bench ? CHROMIUM : TEST_CHROMIUM;
   if (!fs.existsSync(LAUNCHER)) return `no launcher at ${LAUNCHER}`;
-  if (!fs.existsSync(CHROMIUM)) return 'no /usr/bin/chromium';
+  if (!fs.existsSync(browser)) return 'no ' + browser;
   try { require.resolve('playwright-core'); } catch (e) { return 'playwright-core not installed'; }
   return '';
 }
@@ -112,7 +120,7 @@ async function waitFor(fn, ms, what) {
 }
 
 async function startGame(opts = {}) {
-  const why = available();
+  const why = available(opts.bench);
   if (why) throw new Error(why);
   const { chromium } = require('playwright-core');
   const tmp = fs.mkdtempSync(path.join(os.tmpdir(), 'voq-browser-'));
@@ -158,10 +166,11 @@ async function startGame(opts = {}) {
     if (!app) throw new Error('the launcher opened no app window: ' + JSON.stringify(game.browserArgs) + ' ' + launcherErr);
     game.url = app.slice('--app='.length);
 
-    let exe = CHROMIUM;
+    const browser = opts.bench ? CHROMIUM : TEST_CHROMIUM;
+    let exe = browser;
     if (isolate) {
       exe = path.join(bin, 'chromium-in-ns');
-      fs.writeFileSync(exe, `#!/bin/sh\nexec nsenter --net=/proc/${launcher.pid}/ns/net ${CHROMIUM} "$@"\n`, { mode: 0o755 });
+      fs.writeFileSync(exe, `#!/bin/sh\nexec nsenter --net=/proc/${launcher.pid}/ns/net ${browser} "$@"\n`, { mode: 0o755 });
     }
     game.browser = await chromium.launch({ executablePath: exe, args: HEADLESS, headless: true });
     cleanup.push(() => game.browser.close());
@@ -190,7 +199,7 @@ async function startGame(opts = {}) {
         sessionStorage.setItem('__voq_seeded', '1');
       }, o.storage);
     }
-    if (!o.fullRate && !opts.fullRate) await context.addInitScript(frameCap());
+    if (!o.fullRate && !opts.bench) await context.addInitScript(frameCap());
     if (o.init) await context.addInitScript(o.init);
     for (const [pattern, handler] of o.routes || []) await context.route(pattern, handler);
     const page = await context.newPage();
@@ -292,4 +301,4 @@ async function startGame(opts = {}) {
   return game;
 }
 
-module.exports = { startGame, available, seededRandom, waitFor, LIMIT, TEST_LIMIT, REPO, BUILD, LAUNCHER, HEADLESS, DEFAULT_VIEWPORT };
+module.exports = { startGame, available, seededRandom, waitFor, LIMIT, TEST_LIMIT, REPO, BUILD, LAUNCHER, TEST_CHROMIUM, HEADLESS, DEFAULT_VIEWPORT };

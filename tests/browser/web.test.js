@@ -8,7 +8,7 @@ const net = require('net');
 const os = require('os');
 const path = require('path');
 const { spawn } = require('child_process');
-const { available, BUILD, HEADLESS, DEFAULT_VIEWPORT } = require('./harness');
+const { available, BUILD, TEST_CHROMIUM, HEADLESS, DEFAULT_VIEWPORT } = require('./harness');
 const { frameCap } = require('../frame-cap');
 
 const WEB = path.join(BUILD, 'web');
@@ -189,8 +189,8 @@ async function markedBuild(name, out) {
 async function withBrowser(fn) {
   const { chromium } = require('playwright-core');
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'voq-web-'));
-  // the game's own size and frame rate, as the harness's pages
-  const ctx = await chromium.launchPersistentContext(profile, { executablePath: '/usr/bin/chromium', args: HEADLESS, headless: true,
+  // the browser, size and frame rate of the harness's pages
+  const ctx = await chromium.launchPersistentContext(profile, { executablePath: TEST_CHROMIUM, args: HEADLESS, headless: true,
     viewport: DEFAULT_VIEWPORT });
   try {
     await ctx.addInitScript(frameCap());
