@@ -14,18 +14,16 @@ test.after(async () => { if (game) await game.close(); });
 // the same fight on every run
 const SEED = seededRandom(4242);
 
-// Funland (through its stage card) with the camera at the boss mark and the loop held (G.speed 0); the
-// boss wave locks at the next step. `seed` (a page source) seeds the random source once the loop is
-// held: the card and the first frames take as many steps as the machine's speed gives them.
+// Funland (through its stage card) with the loop held, the random source seeded when a seed is given
+// and the camera at the boss mark; the boss wave locks at the next step.
 async function bossArena(page, seed) {
   await page.evaluate(() => {
     window.G.diff = 'normal';
     window.GAME.newGame(3);
   });
-  await game.waitMode(page, 'play');
+  await game.heldPlay(page, seed);
   await page.evaluate(() => {
-    const { WD, G } = window;
-    G.speed = 0;
+    const { WD } = window;
     const p = WD.player;
     p.set('idle');
     p.z = 0;
@@ -35,7 +33,6 @@ async function bossArena(page, seed) {
     WD.camX = 1920;
     WD.waveIdx = 4;
   });
-  if (seed) await page.evaluate(seed);
 }
 
 // Runs in the page: a fighter that dodges the slams, beats the stuck head, pops balloons and clears the

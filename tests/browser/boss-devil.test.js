@@ -21,14 +21,11 @@ async function fresh() {
   return page;
 }
 
-// The hell stage through its stage card, then (in the page) the loop held, the page's random source
-// seeded (the card and the first frames take as many steps as the machine's speed gives them, so the
-// seed comes after them and the fight is the same on every run) and the camera at the boss wave's mark.
+// The hell stage through its stage card, then the loop held, the page's random source seeded and (in
+// the page) the camera at the boss wave's mark.
 async function toBoss(page) {
   await page.evaluate(() => window.GAME.newGame(2));
-  await game.waitMode(page, 'play');
-  await page.evaluate(() => { window.G.speed = 0; });
-  await page.evaluate(seed);
+  await game.heldPlay(page, seed);
   return page.evaluate(bossWave);
 }
 function bossWave() {

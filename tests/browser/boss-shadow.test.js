@@ -21,13 +21,9 @@ async function fresh() {
   return page;
 }
 
-// Once the corridor plays: the loop held (G.speed 0), the page's random source seeded (the card and
-// the first frames take as many steps as the machine's speed gives them, so the seed comes after
-// them) and the boss wave at once.
+// Once the corridor plays: the loop held, the page's random source seeded and the boss wave at once.
 async function toBossWave(page) {
-  await game.waitMode(page, 'play');
-  await page.evaluate(() => { window.G.speed = 0; });
-  await page.evaluate(seeded);
+  await game.heldPlay(page, seeded);
   await page.evaluate(bossWave);
 }
 function bossWave() {

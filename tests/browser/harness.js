@@ -44,6 +44,10 @@
  *   key(page, code)          a key held until a step has seen it, then released until a step has seen that
  *   fitted(page)             wait until the game box fits the window (after setViewportSize)
  *   drawn(page)              wait until the game has drawn since the call (two display frames)
+ *   heldPlay(page, seed)     wait until a stage plays, then hold its loop (G.speed 0) and, given a seed
+ *                            (a page source such as seededRandom's), seed the random source there: the
+ *                            card and the first frames take as many steps as the machine's speed gives
+ *                            them, so a fight meant to repeat is seeded after them
  *   stepTo(page, cond, n = 600, about)   with the loop held (G.speed 0): run game steps until cond (a
  *                            function's source, run in the page) holds; fails after n steps, saying the
  *                            mode and what `about` (a function's source) gives
@@ -275,6 +279,11 @@ async function startGame(opts = {}) {
   // Until the game has drawn again after the last change: two display frames (the game's own frame
   // callback runs first in each), also while its clock is stopped.
   game.drawn = (page) => page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(() => r()))));
+  game.heldPlay = async (page, seed) => {
+    await game.waitMode(page, 'play');
+    await page.evaluate(() => { window.G.speed = 0; });
+    if (seed) await page.evaluate(seed);
+  };
   game.stepTo = async (page, cond, n = 600, about = '() => null') => {
     const missed = await page.evaluate(([src, max, aboutSrc]) => {
       const holds = (0, eval)('(' + src + ')');
