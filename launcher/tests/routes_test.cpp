@@ -9,6 +9,11 @@
 
 using namespace voq;
 
+// the build's paths, from the source CMake writes for this test (voq_test_paths)
+namespace voq_test {
+extern const char *const game_dir;
+}
+
 namespace {
 
 const unsigned char kIndex[] = "<!doctype html><title>t</title>";
@@ -335,9 +340,9 @@ TEST(EmbeddedTree, ServesEveryBuiltFileByteForByte) {
   routes.tree = &tree;
   routes.build = buildId;
   std::size_t seen = 0;
-  for (const auto& entry : fs::recursive_directory_iterator(VOQ_TEST_GAME_DIR)) {
+  for (const auto& entry : fs::recursive_directory_iterator(voq_test::game_dir)) {
     if (!entry.is_regular_file()) continue;
-    std::string rel = fs::relative(entry.path(), VOQ_TEST_GAME_DIR).generic_string();
+    std::string rel = fs::relative(entry.path(), voq_test::game_dir).generic_string();
     if (!tree.find(rel)) continue;  // a stray file the build did not register
     ++seen;
     std::ifstream in(entry.path(), std::ios::binary);

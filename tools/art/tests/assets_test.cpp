@@ -21,9 +21,14 @@ namespace fs = std::filesystem;
 using art::Image;
 using art::RGBA;
 
+// the build's paths, from the source CMake writes for this test (voq_test_paths)
+namespace voq_test {
+extern const char *const game_dir, *const ico, *const atlas_tool, *const statue, *const stages_js, *const icon_tool;
+}
+
 namespace {
 
-const std::string kGame = VOQ_TEST_GAME_DIR;
+const std::string kGame = voq_test::game_dir;
 
 std::string slurp(const std::string &path) {
   std::ifstream f(path, std::ios::binary);
@@ -522,7 +527,7 @@ TEST_F(Assets, WorldPlacedAndCentredPieces) {
 }
 
 std::vector<std::pair<int, int>> hellCells() {
-  std::string js = slurp(VOQ_TEST_STAGES_JS);
+  std::string js = slurp(voq_test::stages_js);
   size_t a = js.find("\"cells\""), b = js.find("\"hands\"");
   std::vector<std::pair<int, int>> out;
   if (a == std::string::npos || b == std::string::npos) return out;
@@ -565,7 +570,7 @@ TEST_F(Assets, TheStatueIsMadeOfExactlyTheHellCells) {
 }
 
 TEST_F(Assets, TheStatueComesFromTheBackdropPainter) {
-  Image src = art::readPng(VOQ_TEST_STATUE);
+  Image src = art::readPng(voq_test::statue);
   Image im = cut(atlas->at("demon"));
   ASSERT_EQ(src.w(), im.w());
   ASSERT_EQ(src.h(), im.h());
@@ -638,7 +643,7 @@ TEST(Icons, SizesFormatsAndWindowsGroup) {
     EXPECT_EQ(im.h(), w.size) << w.path;
     EXPECT_EQ(alpha, w.alpha) << w.path;
   }
-  std::string ico = slurp(VOQ_TEST_ICO);
+  std::string ico = slurp(voq_test::ico);
   ASSERT_GE(ico.size(), 6u + 5 * 16);
   auto u16 = [&](size_t o) { return unsigned(uint8_t(ico[o])) | unsigned(uint8_t(ico[o + 1])) << 8; };
   auto u32 = [&](size_t o) { return u16(o) | u16(o + 2) << 16; };
@@ -705,8 +710,8 @@ TEST(Determinism, TwoRunsWriteTheSameBytes) {
   fs::remove_all(tmp);
   for (const char *run : {"a", "b"}) {
     std::string dir = (tmp / run).string();
-    std::string cmd = std::string("\"") + VOQ_TEST_ATLAS_TOOL + "\" \"" + dir + "\" - \"" + VOQ_TEST_STATUE + "\" && \"" +
-                      VOQ_TEST_ICON_TOOL +
+    std::string cmd = std::string("\"") + voq_test::atlas_tool + "\" \"" + dir + "\" - \"" + voq_test::statue + "\" && \"" +
+                      voq_test::icon_tool +
                       "\" \"" + dir + "\" \"" + dir + "/voq.ico\"";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
   }

@@ -19,12 +19,17 @@ namespace fs = std::filesystem;
 using places::Data;
 using places::Image;
 
+// the build's paths, from the source CMake writes for this test (voq_test_paths)
+namespace voq_test {
+extern const char *const game_dir, *const out_dir, *const animdata, *const stages, *const places_tool;
+}
+
 namespace {
 
-const std::string kGame = VOQ_TEST_GAME_DIR, kOut = VOQ_TEST_OUT_DIR;
+const std::string kGame = voq_test::game_dir, kOut = voq_test::out_dir;
 
 const Data &data() {
-  static Data d = places::loadData(VOQ_TEST_ANIMDATA, VOQ_TEST_STAGES);
+  static Data d = places::loadData(voq_test::animdata, voq_test::stages);
   return d;
 }
 std::string asset(const std::string &n) { return kGame + "/assets/" + n; }
@@ -248,7 +253,7 @@ TEST(PlacesLiving, StripLightRowsAreLit) {
 TEST(PlacesBuild, OutputIsByteIdenticalAcrossRuns) {
   fs::path tmp = fs::temp_directory_path() / ("voq_places_" + std::to_string(::getpid()));
   fs::create_directories(tmp / "game" / "assets");
-  std::string cmd = std::string(VOQ_TEST_PLACES_TOOL) + " " + VOQ_TEST_ANIMDATA + " " + VOQ_TEST_STAGES + " " +
+  std::string cmd = std::string(voq_test::places_tool) + " " + voq_test::animdata + " " + voq_test::stages + " " +
                     (tmp / "game").string() + " " + (tmp / "out").string() + " -";
   ASSERT_EQ(std::system(cmd.c_str()), 0);
   for (const Expect &e : kFiles)
@@ -260,7 +265,7 @@ TEST(PlacesBuild, OutputIsByteIdenticalAcrossRuns) {
 TEST(PlacesData, MissingMarkersAreReported) {
   fs::path tmp = fs::temp_directory_path() / ("voq_places_bad_" + std::to_string(::getpid()) + ".js");
   std::ofstream(tmp) << "window.ANIMDATA = {};\n";
-  EXPECT_THROW(places::loadData(tmp.string(), VOQ_TEST_STAGES), std::runtime_error);
+  EXPECT_THROW(places::loadData(tmp.string(), voq_test::stages), std::runtime_error);
   fs::remove(tmp);
 }
 

@@ -1,0 +1,20 @@
+# voq_test_paths(<target> <name> <path> [<name> <path>]...)
+# Gives a C++ test the build's paths as `extern const char *const voq_test::<name>`, defined in a
+# small source written for the target. The paths differ from clone to clone; kept out of the
+# test's own sources and flags, they leave its large objects to the compiler cache.
+function(voq_test_paths target)
+  set(args ${ARGN})
+  list(LENGTH args n)
+  math(EXPR odd "${n} % 2")
+  if(odd)
+    message(FATAL_ERROR "voq_test_paths(${target}): a name without a path")
+  endif()
+  set(defs "")
+  while(args)
+    list(POP_FRONT args name value)
+    string(APPEND defs "extern const char *const ${name} = R\"(${value})\";\n")
+  endwhile()
+  set(out ${CMAKE_CURRENT_BINARY_DIR}/${target}_paths.cpp)
+  file(GENERATE OUTPUT ${out} CONTENT "// written by CMake (voq_test_paths)\nnamespace voq_test {\n${defs}}\n")
+  target_sources(${target} PRIVATE ${out})
+endfunction()
