@@ -1,6 +1,10 @@
 'use strict';
 // Page frame benchmarks in headless Chromium, page served by the real launcher over loopback:
-//   boot   navigation start to mode "title" (fresh browser context each run, so nothing is cached)
+//   boot   navigation start to mode "title" (fresh browser context each run, so nothing is cached),
+//          in Chromium's headless shell: the full browser opens a window with an address bar for
+//          each context, and that bar's popup page boots in a renderer of its own beside the game's
+//          (about a second of CPU on two cores); the launcher's app window has no address bar.
+//          Figures before 2026-12-16 were taken in the full browser, popup and all.
 //   frame  cost of the frame's own work (loop, dispatch, glow) with an empty scene: from the start
 //          of the animation-frame callback to the next task, so the browser's deferred drawing counts
 // Usage: node bench/page/run.js [--runs N] [--seconds S]   (env VOQ_BUILD_DIR as for the browser tests)
@@ -55,14 +59,20 @@ function timeFrames() {
 }
 
 (async () => {
-  const game = await startGame({ bench: true });
+  const boots = [];
+  const shell = await startGame({ bench: true, shell: true });
   try {
-    const boots = [];
     for (let i = 0; i < RUNS; i++) {
-      const page = await game.open({ init: markTitle });
-      boots.push(await titleTime(game, page));
+      const page = await shell.open({ init: markTitle });
+      boots.push(await titleTime(shell, page));
       await page.context().close();
     }
+  } finally {
+    await shell.close();
+  }
+
+  const game = await startGame({ bench: true });
+  try {
 
     // 4:3 window, so the glow is on and redrawn every fourth frame; mode "card" draws an empty scene.
     // Measured twice: with the page's style as it is, and with the glow's style filter taken off

@@ -24,8 +24,9 @@
  *
  * startGame(options): isolate (default true where possible), browserLife, keepAlive, env (extra launcher env),
  *   bench (the benchmarks: Debian's full Chromium, every page showing all 60 frames a second; tests
- *   get the headless shell and fewer frames, see ../frame-cap.js); headless flags are fixed (see
- *   DESIGN.md). Returns the game object:
+ *   get the headless shell and fewer frames, see ../frame-cap.js), shell (with bench: the headless
+ *   shell at the full rate, for a page in a window without the browser's own bars, as the launcher's
+ *   app window is); headless flags are fixed (see DESIGN.md). Returns the game object:
  *   url                      page address given to the browser window
  *   launcher                 the launcher's child process; browserArgs: the fake's arguments
  *   browser                  the playwright Browser
@@ -72,7 +73,8 @@ const BUILD = process.env.VOQ_BUILD_DIR ? path.resolve(process.env.VOQ_BUILD_DIR
 const LAUNCHER = path.join(BUILD, 'bin', 'VOQTheGame');
 // Tests play in Chromium's headless shell: the same engine without the browser's own windows, whose
 // every new context also started an address-bar popup page (a renderer process and over a second
-// of CPU). The benchmarks use the full browser, as the launcher's app window is one.
+// of CPU). The benchmarks use the full browser, as the launcher's app window is one; the boot
+// benchmark uses the shell, as the app window has no address bar and so no such popup.
 const TEST_CHROMIUM = '/usr/bin/chromium-headless-shell';
 const CHROMIUM = '/usr/bin/chromium';
 const FAKE_NAME = 'microsoft-edge';
@@ -105,8 +107,8 @@ function seededRandom(seed) {
 }
 
 // Why the browser cases cannot run here ('' when they can); bench: the benchmarks' browser instead.
-function available(bench = false) {
-  const browser = bench ? CHROMIUM : TEST_CHROMIUM;
+function available(bench = false, shell = false) {
+  const browser = bench && !shell ? CHROMIUM : TEST_CHROMIUM;
   if (!fs.existsSync(LAUNCHER)) return `no launcher at ${LAUNCHER}`;
   if (!fs.existsSync(browser)) return 'no ' + browser;
   try { require.resolve('playwright-core'); } catch (e) { return 'playwright-core not installed'; }
@@ -124,7 +126,7 @@ async function waitFor(fn, ms, what) {
 }
 
 async function startGame(opts = {}) {
-  const why = available(opts.bench);
+  const why = available(opts.bench, opts.shell);
   if (why) throw new Error(why);
   const { chromium } = require('playwright-core');
   const tmp = fs.mkdtempSync(path.join(os.tmpdir(), 'voq-browser-'));
@@ -170,7 +172,7 @@ async function startGame(opts = {}) {
     if (!app) throw new Error('the launcher opened no app window: ' + JSON.stringify(game.browserArgs) + ' ' + launcherErr);
     game.url = app.slice('--app='.length);
 
-    const browser = opts.bench ? CHROMIUM : TEST_CHROMIUM;
+    const browser = opts.bench && !opts.shell ? CHROMIUM : TEST_CHROMIUM;
     let exe = browser;
     if (isolate) {
       exe = path.join(bin, 'chromium-in-ns');
