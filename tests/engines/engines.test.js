@@ -60,9 +60,27 @@ async function startGame(b) {
   await b.waitFor('WD.player.state === "idle"', 'the fighter up');
 }
 
+// From now on every state the hero takes is noted in the page as it is set (window.__heroStates):
+// an attack lasts a quarter of a second, which a busy machine can spend between two looks from here.
+async function noteHeroStates(b) {
+  await b.eval(`(() => {
+    const p = WD.player;
+    let state = p.state;
+    window.__heroStates = new Set([state]);
+    Object.defineProperty(p, 'state', {
+      get: () => state,
+      set: (v) => { state = v; window.__heroStates.add(v); },
+      enumerable: true, configurable: true,
+    });
+    return 0;
+  })()`);
+}
+const tookState = (st) => `window.__heroStates.has(${JSON.stringify(st)})`;
+
 // Fights with real keys until the hero has walked, attacked and hit an enemy: walks to the nearest
 // enemy, lines up and presses the attack key. The deadline only stops a stuck fight.
 async function fight(b, attackKey = 'KeyJ', ms = 90000) {
+  await noteHeroStates(b);
   const start = await b.get('({ x: WD.player.x, t: WD.stageT, score: G.score })');
   const held = new Set();
   const hold = async (want) => {
@@ -78,11 +96,12 @@ async function fight(b, attackKey = 'KeyJ', ms = 90000) {
       const foes = WD.ents.filter((e) => e.team === 'enemy' && !e.dead && !e.isProj && e.hittable !== false)
         .map((e) => ({ dx: e.x - p.x, dy: e.y - p.y })).sort((a, c) => Math.abs(a.dx) - Math.abs(c.dx));
       const e = WD.lastEnemy;
-      return { mode: G.mode, st: p.state, x: p.x, face: p.face, foe: foes[0] || null, hit: !!e && e.hp < e.maxHp && G.score > ${start.score}, t: WD.stageT };
+      return { mode: G.mode, st: p.state, states: [...window.__heroStates], x: p.x, face: p.face, foe: foes[0] || null,
+        hit: !!e && e.hp < e.maxHp && G.score > ${start.score}, t: WD.stageT };
     })()`);
     if (s.mode !== 'play') break;
-    if (s.st === 'walk' || s.st === 'run') seen.walked = true;
-    if (s.st === 'attack') seen.attacked = true;
+    if (s.states.includes('walk') || s.states.includes('run')) seen.walked = true;
+    if (s.states.includes('attack')) seen.attacked = true;
     if (s.hit) seen.hit = true;
     if (seen.walked && seen.attacked && seen.hit) break;
     const f = s.foe;
@@ -191,8 +210,9 @@ for (const engine of ENGINES) {
         { keys: ['KeyQ', 'KeyZ'], lang: 'fa', flashes: 'soft' });
       // the new key attacks in a fight
       await startGame(b);
+      await noteHeroStates(b);
       await b.down('KeyQ');
-      await b.waitFor('WD.player.state === "attack"', 'an attack on Q');
+      await b.waitFor(tookState('attack'), 'an attack on Q');
       await b.up('KeyQ');
       await noErrors(b, 'after the reload');
     });
@@ -253,8 +273,9 @@ for (const engine of ENGINES) {
 
       // a tap on the attack button hits
       const hit = await centre('.tb[data-b="attack"]');
+      await noteHeroStates(b);
       await mouse().move(at(hit)).press().release().perform();
-      await b.waitFor('WD.player.state === "attack"', 'an attack by touch');
+      await b.waitFor(tookState('attack'), 'an attack by touch');
       await b.waitFor('WD.player.state === "idle" && !Input.held("attack")', 'the attack over');
 
       // a tap on jump
