@@ -47,9 +47,11 @@ for (const lang of ['en', 'fa']) {
 }
 
 test('SUPPORT in the launcher window asks the launcher, which hands the support page to the system', { skip: why, timeout: TEST_LIMIT }, async () => {
-  // the launcher hands links to xdg-open: a stand-in on its PATH records them
+  // the launcher hands links to xdg-open: a stand-in on its PATH records them, whole (written
+  // beside and renamed, so the file never exists empty: a busy machine caught it between the two)
   const opened = path.join(game.tmp, 'opened');
-  fs.writeFileSync(path.join(game.tmp, 'bin', 'xdg-open'), `#!/bin/sh\nprintf '%s\\n' "$@" >> '${opened}'\n`, { mode: 0o755 });
+  fs.writeFileSync(path.join(game.tmp, 'bin', 'xdg-open'),
+    `#!/bin/sh\nprintf '%s\\n' "$@" > '${opened}.part'\nmv '${opened}.part' '${opened}'\n`, { mode: 0o755 });
   const page = await game.open({ waitTitle: true });
   const support = await game.get(page, 'SITE.support');
   await page.evaluate(() => UI.support());
