@@ -106,9 +106,12 @@ function seededRandom(seed) {
     ' return ((t ^ (t >>> 14)) >>> 0) / 4294967296; }; })();';
 }
 
+// The browser a game runs in: the tests' shell, or the benchmarks' full browser (the shell when asked).
+const browserFor = (bench, shell) => (bench && !shell ? CHROMIUM : TEST_CHROMIUM);
+
 // Why the browser cases cannot run here ('' when they can); bench: the benchmarks' browser instead.
 function available(bench = false, shell = false) {
-  const browser = bench && !shell ? CHROMIUM : TEST_CHROMIUM;
+  const browser = browserFor(bench, shell);
   if (!fs.existsSync(LAUNCHER)) return `no launcher at ${LAUNCHER}`;
   if (!fs.existsSync(browser)) return 'no ' + browser;
   try { require.resolve('playwright-core'); } catch (e) { return 'playwright-core not installed'; }
@@ -172,7 +175,7 @@ async function startGame(opts = {}) {
     if (!app) throw new Error('the launcher opened no app window: ' + JSON.stringify(game.browserArgs) + ' ' + launcherErr);
     game.url = app.slice('--app='.length);
 
-    const browser = opts.bench && !opts.shell ? CHROMIUM : TEST_CHROMIUM;
+    const browser = browserFor(opts.bench, opts.shell);
     let exe = browser;
     if (isolate) {
       exe = path.join(bin, 'chromium-in-ns');
