@@ -7,7 +7,7 @@
  *   chromium  Debian's chromium (playwright-core): the reference the others are compared with
  *
  *   const web = await serveWeb();                    // a copy of build/web on a static server
- *   const b = await launch('webkit', { userAgent }); // the browser; one page, 1280 x 720
+ *   const b = await launch('webkit', { userAgent }); // the browser; one page of VIEW's size
  *   await b.goto(web.url); await b.waitFor('G.mode === "title"');
  *   await b.key('KeyZ');                             // physical key code: held until a step saw it
  *   await b.get('WD.player.x');                      // any expression in the page (JSON-able)
@@ -33,7 +33,9 @@ const CHROMIUM = '/usr/bin/chromium';
 const WEBDRIVER = '/usr/bin/WebKitWebDriver';
 const MINIBROWSER = ['/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser', '/usr/libexec/webkit2gtk-4.1/MiniBrowser']
   .find((p) => fs.existsSync(p)) || '';
-const VIEW = { width: 1280, height: 720 };
+// The game's own size, so the canvas is shown one to one: scaled up, these engines' software
+// drawing redraws the whole enlarged picture every frame.
+const VIEW = { width: 960, height: 540 };
 const LONG = 30000;
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
@@ -190,7 +192,7 @@ async function webkit(opts) {
     driver = await new Builder().usingServer(url).withCapabilities({
       browserName: 'MiniBrowser', 'webkitgtk:browserOptions': { binary: MINIBROWSER, args },
     }).build();
-    // the window's toolbar takes some height: grow the window until the page has 1280 x 720
+    // the window's toolbar takes some height: grow the window until the page has VIEW's size
     await driver.manage().window().setRect({ width: VIEW.width, height: VIEW.height });
     const inner = await driver.executeScript('return [innerWidth, innerHeight]');
     await driver.manage().window().setRect({ width: 2 * VIEW.width - inner[0], height: 2 * VIEW.height - inner[1] });

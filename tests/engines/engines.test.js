@@ -7,7 +7,7 @@
 //   VOQ_ENGINES=firefox,webkit (default) | chromium
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const { launch, serveWeb, missing } = require('./engines');
+const { launch, serveWeb, missing, VIEW } = require('./engines');
 
 const ENGINES = (process.env.VOQ_ENGINES || 'firefox,webkit').split(',').map((s) => s.trim()).filter(Boolean);
 const IPHONE = 'Mozilla/5.0 (iPhone; CPU iPhone OS 17_5 like Mac OS X) AppleWebKit/605.1.15 (KHTML, like Gecko) Version/17.5 Mobile/15E148 Safari/604.1';
@@ -34,7 +34,7 @@ const fullElement = '(document.fullscreenElement || document.webkitFullscreenEle
 
 // The page loaded and on its title, its loop running. On a computer the first key asks for full
 // screen (the desktop's one chance; Shift does nothing in the menus): it is granted, and left again
-// so every engine plays in the same 1280 x 720 window.
+// so every engine plays in the same window (the game's own size, see VIEW).
 async function title(b, url, { desktop = true } = {}) {
   if (url) await b.goto(url);
   await b.waitMode('title');
@@ -43,7 +43,7 @@ async function title(b, url, { desktop = true } = {}) {
   await b.key('ShiftLeft');
   await b.waitFor(`!!${fullElement}`, 'full screen on the first key');
   await b.eval('(document.exitFullscreen || document.webkitExitFullscreen).call(document)');
-  await b.waitFor(`!${fullElement} && innerWidth === 1280 && innerHeight === 720 && document.getElementById("stage").style.width === "1280px"`,
+  await b.waitFor(`!${fullElement} && innerWidth === ${VIEW.width} && innerHeight === ${VIEW.height} && document.getElementById("stage").style.width === "${VIEW.width}px"`,
     'the window size again');
 }
 
