@@ -60,27 +60,33 @@ async function startGame(b) {
   await b.waitFor('WD.player.state === "idle"', 'the fighter up');
 }
 
-// From now on every state the hero takes is noted in the page as it is set (window.__heroStates):
-// an attack lasts a quarter of a second, which a busy machine can spend between two looks from here.
-async function noteHeroStates(b) {
+// From now on every state a fighter (the hero, or the run's runner) takes is noted in the page as
+// it is set (window.__states), and "jump high" once a jump is over 10 px up: an attack lasts a
+// quarter of a second and a jump under a second, which a busy machine can spend between two looks from here.
+async function noteStates(b, who = 'WD.player') {
   await b.eval(`(() => {
-    const p = WD.player;
-    let state = p.state;
-    window.__heroStates = new Set([state]);
+    const p = ${who};
+    let state = p.state, z = p.z;
+    const seen = window.__states = new Set([state]);
     Object.defineProperty(p, 'state', {
       get: () => state,
-      set: (v) => { state = v; window.__heroStates.add(v); },
+      set: (v) => { state = v; seen.add(v); },
+      enumerable: true, configurable: true,
+    });
+    Object.defineProperty(p, 'z', {
+      get: () => z,
+      set: (v) => { z = v; if (state === 'jump' && v > 10) seen.add('jump high'); },
       enumerable: true, configurable: true,
     });
     return 0;
   })()`);
 }
-const tookState = (st) => `window.__heroStates.has(${JSON.stringify(st)})`;
+const tookState = (st) => `window.__states.has(${JSON.stringify(st)})`;
 
 // Fights with real keys until the hero has walked, attacked and hit an enemy: walks to the nearest
 // enemy, lines up and presses the attack key. The deadline only stops a stuck fight.
 async function fight(b, attackKey = 'KeyJ', ms = 90000) {
-  await noteHeroStates(b);
+  await noteStates(b);
   const start = await b.get('({ x: WD.player.x, t: WD.stageT, score: G.score })');
   const held = new Set();
   const hold = async (want) => {
@@ -96,7 +102,7 @@ async function fight(b, attackKey = 'KeyJ', ms = 90000) {
       const foes = WD.ents.filter((e) => e.team === 'enemy' && !e.dead && !e.isProj && e.hittable !== false)
         .map((e) => ({ dx: e.x - p.x, dy: e.y - p.y })).sort((a, c) => Math.abs(a.dx) - Math.abs(c.dx));
       const e = WD.lastEnemy;
-      return { mode: G.mode, st: p.state, states: [...window.__heroStates], x: p.x, face: p.face, foe: foes[0] || null,
+      return { mode: G.mode, st: p.state, states: [...window.__states], x: p.x, face: p.face, foe: foes[0] || null,
         hit: !!e && e.hp < e.maxHp && G.score > ${start.score}, t: WD.stageT };
     })()`);
     if (s.mode !== 'play') break;
@@ -210,7 +216,7 @@ for (const engine of ENGINES) {
         { keys: ['KeyQ', 'KeyZ'], lang: 'fa', flashes: 'soft' });
       // the new key attacks in a fight
       await startGame(b);
-      await noteHeroStates(b);
+      await noteStates(b);
       await b.down('KeyQ');
       await b.waitFor(tookState('attack'), 'an attack on Q');
       await b.up('KeyQ');
@@ -233,8 +239,9 @@ for (const engine of ENGINES) {
       await b.key('KeyK');
       await b.waitFor('RUN.R.go && RUN.R.p.state === "run" && RUN.R.p.z === 0', 'running on the floor');
       const x0 = await b.get('RUN.R.camX');
+      await noteStates(b, 'RUN.R.p');
       await b.key('KeyK');
-      await b.waitFor('RUN.R.p.state === "jump" && RUN.R.p.z > 10', 'a jump');
+      await b.waitFor(tookState('jump high'), 'a jump');
       await b.waitFor(`RUN.R.camX > ${x0 + 200} && RUN.R.p.z === 0`, 'on and running');
       assert.equal(await b.get('G.mode'), 'run');
       await b.shot(engine + '-run');
@@ -273,15 +280,16 @@ for (const engine of ENGINES) {
 
       // a tap on the attack button hits
       const hit = await centre('.tb[data-b="attack"]');
-      await noteHeroStates(b);
+      await noteStates(b);
       await mouse().move(at(hit)).press().release().perform();
       await b.waitFor(tookState('attack'), 'an attack by touch');
       await b.waitFor('WD.player.state === "idle" && !Input.held("attack")', 'the attack over');
 
       // a tap on jump
       const jump = await centre('.tb[data-b="jump"]');
+      await noteStates(b);
       await mouse().move(at(jump)).press().release().perform();
-      await b.waitFor('WD.player.state === "jump" && WD.player.z > 10', 'a jump by touch');
+      await b.waitFor(tookState('jump high'), 'a jump by touch');
       await noErrors(b, 'touch fight');
 
       // the run by its halves: the right half starts it and jumps, the left half ducks while held
@@ -292,8 +300,9 @@ for (const engine of ENGINES) {
       const left = await centre('.rz[data-r="crouch"]');
       await mouse().move(at(right)).press().release().perform();
       await b.waitFor('RUN.R.go && RUN.R.p.state === "run" && RUN.R.p.z === 0', 'the run started by a touch');
+      await noteStates(b, 'RUN.R.p');
       await mouse().move(at(right)).press().release().perform();
-      await b.waitFor('RUN.R.p.state === "jump" && RUN.R.p.z > 10', 'a jump by the right half');
+      await b.waitFor(tookState('jump high'), 'a jump by the right half');
       await b.waitFor('RUN.R.p.state === "run" && RUN.R.p.z === 0', 'landed');
       await mouse().move(at(left)).press().perform();
       await b.waitFor('RUN.R.p.state === "duck" && Input.held("crouch")', 'a duck while the left half is held');
