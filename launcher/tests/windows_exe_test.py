@@ -124,9 +124,10 @@ def case_pe(args):
     check(sorted(sizes) == [(16, 16), (32, 32), (48, 48), (64, 64), (256, 256)], "icon sizes %s" % sizes)
 
 
+# A request's limit only stops a stuck exe: under wine on a busy machine one answer took over 2 s.
 def request(method, path, headers=None):
     try:
-        c = http.client.HTTPConnection("127.0.0.1", 47321, timeout=2)
+        c = http.client.HTTPConnection("127.0.0.1", 47321, timeout=30)
         c.request(method, path, headers=headers or {})
         r = c.getresponse()
         return r.status, {k.lower(): v for k, v in r.getheaders()}, r.read()

@@ -42,7 +42,8 @@ function rerunInPrivateNetwork(file) {
   return { status: r.status, passed: count('pass'), failed: count('fail'), report };
 }
 
-function request(method, p, headers = {}, timeout = 2000) {
+// A request's limit only stops a stuck game: under wine on a busy machine an answer can take seconds.
+function request(method, p, headers = {}, timeout = 30000) {
   return new Promise((resolve) => {
     const req = http.request({ host: '127.0.0.1', port: PORT, path: p, method, headers, timeout }, (res) => {
       const chunks = [];
