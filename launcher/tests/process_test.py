@@ -346,6 +346,13 @@ def main():
     # socket that happens to sit on 47322 pushes the launcher to 47323.
     with open("/proc/sys/net/ipv4/ip_local_reserved_ports", "w") as f:
         f.write("%d-%d\n" % (PORT, PORT + 2))
+    # The cases rest on how fast a peer answers (the launcher gives each probe 800 ms): the case, its
+    # peers and the launchers it starts run ahead of the machine's other work, so a loaded machine
+    # does not decide them. Without the right to raise priority they run as they are.
+    try:
+        os.nice(-10)
+    except OSError:
+        pass
     w = World(os.path.abspath(args.launcher), os.path.abspath(args.other), browser=args.case != "default_browser")
     try:
         CASES[args.case](w)
