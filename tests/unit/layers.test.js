@@ -92,6 +92,53 @@ test('no module of game/src imports itself back through a circle', () => {
   assert.deepEqual(found.map((c) => c.join(' -> ')), [], 'import circles:\n' + found.map((c) => c.join(' -> ')).join('\n'));
 });
 
+// The engine's folders from the top down: a module imports only from its own folder or one further
+// down. Each boss keeps to its own folder: no boss imports another.
+const ENGINE = 'game/src/engine/';
+const ENGINE_FOLDERS = ['', 'screens', 'world', 'bosses', 'foes', 'hero', 'things', 'stage', 'actors', 'gfx', 'core'];
+
+// [module, folder, boss] of an engine module's path, or null outside the engine
+function engineFolder(file) {
+  if (!file.startsWith(ENGINE)) return null;
+  const parts = file.slice(ENGINE.length).split('/').slice(0, -1);
+  return { folder: parts[0] || '', boss: parts[0] === 'bosses' ? parts[1] || '' : null };
+}
+
+// Imports between engine modules that point up the folder order, or from one boss to another.
+function upwardImports(graph) {
+  const bad = [];
+  for (const [from, tos] of graph) {
+    const a = engineFolder(from);
+    if (!a) continue;
+    for (const to of tos) {
+      const b = engineFolder(to);
+      if (!b) continue;
+      const [ra, rb] = [ENGINE_FOLDERS.indexOf(a.folder), ENGINE_FOLDERS.indexOf(b.folder)];
+      if (ra < 0 || rb < 0) bad.push(`${from} -> ${to}: a folder not in the order`);
+      else if (rb < ra) bad.push(`${from} -> ${to}: up from ${a.folder} to ${b.folder || 'the top'}`);
+      else if (a.boss !== null && b.boss !== null && a.boss !== b.boss) bad.push(`${from} -> ${to}: one boss to another`);
+    }
+  }
+  return bad;
+}
+
+test('the folder check names imports that point up, into another boss or into an unlisted folder', () => {
+  const g = (edges) => new Map(Object.entries(edges).map(([k, v]) => [ENGINE + k, new Set(v.map((t) => ENGINE + t))]));
+  assert.deepEqual(upwardImports(g({ 'index.js': ['core/frame.js'], 'hero/player.js': ['actors/actors.js', 'hero/score.js'] })), []);
+  assert.deepEqual(upwardImports(g({ 'core/kit.js': ['hero/player.js'] })), [`${ENGINE}core/kit.js -> ${ENGINE}hero/player.js: up from core to hero`]);
+  assert.deepEqual(upwardImports(g({ 'bosses/clown/clown.js': ['bosses/devil/art.js', 'bosses/clown/draw.js'] })),
+    [`${ENGINE}bosses/clown/clown.js -> ${ENGINE}bosses/devil/art.js: one boss to another`]);
+  assert.equal(upwardImports(g({ 'misc/a.js': ['core/frame.js'] })).length, 1);
+});
+
+test('the engine imports only down its folders', () => {
+  const graph = importGraph([JSON.parse(fs.readFileSync(path.join(META_DIR, 'engine.meta.json'), 'utf8'))]);
+  const engineModules = [...graph.keys()].filter((f) => f.startsWith(ENGINE));
+  assert.ok(engineModules.length > 30, `only ${engineModules.length} engine modules in the metafile`);
+  const bad = upwardImports(graph);
+  assert.deepEqual(bad, [], 'imports against the folder order:\n' + bad.join('\n'));
+});
+
 // `G.mode = ...`, `g.mode = ...`, `G().mode = ...`, `window.G.mode = ...`, `GAME.G.mode = ...`
 const SETS_MODE = [
   "AssignmentExpression > MemberExpression.left[property.name='mode'][object.type='Identifier'][object.name=/^(G|g)$/]",

@@ -1,13 +1,13 @@
 // One step, one drawing, and the loop that turns display frames into fixed steps.
 import { call, has } from '../shared/services.js';
-import { H, W, clamp, ctx } from './frame.js';
-import { G, WD } from './state.js';
-import { report } from './errors.js';
-import { worldStep } from './world.js';
-import { renderFight } from './scene.js';
-import { TT, renderTitle } from './title.js';
-import { AMB, GLOW_EVERY } from './fit.js';
-import { noteFightStep, stepShare } from './assist.js';
+import { H, W, clamp, ctx } from './core/frame.js';
+import { G, WD } from './core/state.js';
+import { report } from './core/errors.js';
+import { worldStep } from './world/world.js';
+import { renderFight } from './screens/scene.js';
+import { TT, renderTitle } from './screens/title.js';
+import { AMB, GLOW_EVERY } from './core/fit.js';
+import { noteFightStep, stepShare } from './core/assist.js';
 
 const STEP_MS = 1000 / 60;
 const MAX_GAP_MS = 100;      // a longer frame gap counts as this much

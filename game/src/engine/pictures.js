@@ -4,10 +4,10 @@
 // them are built; the stage card waits for that.
 import { call, has } from '../shared/services.js';
 import { stageList } from '../shared/stages.js';
-import { $, ATL, IMG, ctx } from './frame.js';
-import { guard } from './errors.js';
-import { buildGrass } from './setpieces-grass.js';
-import { buildStripOff } from './setpieces-lamps.js';
+import { $, ATL, IMG, ctx } from './core/frame.js';
+import { guard } from './core/errors.js';
+import { buildGrass } from './stage/grass.js';
+import { buildStripOff } from './stage/lamps.js';
 
 // The title drifts over the hospital with its living curtain and window glass.
 const TITLE_PICTURES = ['assets/bg_hospital.jpg', 'assets/anim_hosp_curtain.png', 'assets/anim_hosp_glass.png'];

@@ -1,0 +1,79 @@
+// The clown's balloons: they home in on the player and pop on touch, on any hit, or of old age.
+import { ctx, sign } from '../../core/frame.js';
+import { G, WD } from '../../core/state.js';
+import { sfx } from '../../core/kit.js';
+import { Actor, ellipse, fxBurst } from '../../actors/actors.js';
+import { BALLOON, BALLOON_ROWS } from './data.js';
+
+const PX = 5;                 // art pixel
+const STRING = { w: 2, len: 22, c: '#222' };
+
+export class Balloon extends Actor {
+  constructor(x, y, z) {
+    super(x, y);
+    this.kind = 'balloon';
+    this.team = 'enemy';
+    this.isProj = true;
+    this.z = z;
+    this.w = BALLOON.w;
+    this.hh = BALLOON.hh;
+    this.c = BALLOON.colours[Math.floor(Math.random() * BALLOON.colours.length)];
+    this.state = 'fly';
+    this.popped = false;
+  }
+  update() {
+    if (this.popped) return;
+    this.t++;
+    const p = WD.player;
+    if (p) {
+      this.x += BALLOON.side * sign(p.x - this.x);
+      this.y += BALLOON.depth * sign(p.y - this.y);
+      this.z += (p.z + BALLOON.above - this.z) * BALLOON.rise;
+      if (Math.abs(p.x - this.x) < BALLOON.hitX && Math.abs(p.y - this.y) < BALLOON.hitY &&
+        Math.abs(this.z - (p.z + BALLOON.hitAbove)) <= BALLOON.hitZ) {
+        this.pop();
+        p.takeHit({ dmg: BALLOON.dmg, kb: BALLOON.kb, stun: BALLOON.stun, knock: false, dir: sign(p.x - this.x) }, this);
+        return;
+      }
+    }
+    if (this.t >= BALLOON.life) this.pop();
+  }
+  takeHit() {
+    if (this.popped) return;
+    this.pop();
+    G.score += BALLOON.score;
+  }
+  pop() {
+    if (this.popped) return;
+    this.popped = true;
+    this.remove = true;
+    sfx('pop');
+    fxBurst(this.x, this.y - this.z, this.c, 10, 4);
+  }
+  draw() {
+    if (this.popped) return;
+    const sx = Math.round(this.sx), dy = Math.round(this.y - this.z);
+    ctx.fillStyle = 'rgba(0,0,0,.25)';
+    ellipse(sx, this.y, 12, 4);
+    ctx.fill();
+    ctx.fillStyle = STRING.c;
+    ctx.fillRect(sx - STRING.w / 2, dy, STRING.w, STRING.len);
+    const left = sx - 12, top = dy - 36;
+    const pal = { b: this.c, s: '#fff', k: '#333' };
+    let last = null;
+    for (let r = 0; r < BALLOON_ROWS.length; r++) {
+      const row = BALLOON_ROWS[r];
+      for (let i = 0; i < row.length;) {
+        const ch = row[i];
+        let n = 1;
+        while (row[i + n] === ch) n++;
+        const c = pal[ch];
+        if (c) {
+          if (c !== last) ctx.fillStyle = last = c;
+          ctx.fillRect(left + i * PX, top + r * PX, n * PX, PX);
+        }
+        i += n;
+      }
+    }
+  }
+}

@@ -1,0 +1,419 @@
+// The funland boss: the clown head that tears out of the tent, floats, slams and throws balloons.
+import { Enemy } from '../../foes/enemies.js';
+import { clamp, rint, rnd, sign } from '../../core/frame.js';
+import { G, WD, sceneT } from '../../core/state.js';
+import { addScore } from '../../hero/score.js';
+import { LAST_ENEMY_STEPS, diffRow, sfx, yBot } from '../../core/kit.js';
+import { registerKind, spawnEnemy } from '../../actors/kinds.js';
+import { LAYER, fxBurst, fxDust, fxSpark, screenFlash, shake } from '../../actors/actors.js';
+import { Balloon } from './balloon.js';
+import { drawClown } from './draw.js';
+import { rumble } from '../../core/comfort.js';
+import {
+  ADDS, BALLOON, CHIP_COLOURS, CLOWN, CLOWN_BALLOONS, CLOWN_DEPTH, CLOWN_HH, CLOWN_OLD, CLOWN_W, CONFETTI,
+  CONTACT, CT, DIE_BOX, DRIFT_HI, DRIFT_LO, AIM_MARGIN, FLOAT_MUL, HIT_PUFF, HURTABLE, IMPACT, IMPACT_COLOURS,
+  START_CD, STUCK_MUL, TRAIL, Z_BELOW_CENTRE,
+} from './data.js';
+import { TAU } from '../../../shared/maths.js';
+
+const ease3 = (k) => k * k * (3 - 2 * k);
+
+export class Clown extends Enemy {
+  constructor(type, x, y) {
+    super(type, x, y);
+    this.solid = false;
+    this.layer = LAYER.backdrop;
+    this.canKnock = false;
+    this.w = CLOWN_W;
+    this.hh = CLOWN_HH;
+    this.depth = CLOWN_DEPTH;
+    this.h = 0;
+    this.cx = CLOWN_OLD.x;
+    this.cy = CLOWN_OLD.y;
+    this.rot = 0;
+    this.xs = 1;
+    this.sc = 1;
+    this.side = 'f';
+    this.turn = null;
+    this.home = true;
+    this.balloons = CLOWN_BALLOONS.length;
+    this.painted = true;
+    this.torn = false;
+    this.cd = START_CD;
+    this.cycle = 0;
+    this.adds = 0;
+    this.chain = 0;
+    this.tx = CLOWN.hx;
+    this.ty = yBot();
+    this.gone = false;
+    this.hoverSide = -1;
+    this.lx = this.ly = this.hx = 0;
+    this.dx0 = this.dy0 = 0;
+    this.py0 = 0;
+    this.diveHit = false;
+    this.dvx = this.dvy = 0;
+    const p = WD.player;
+    this.y = p ? p.y : yBot();
+    this.x = this.cx;
+    this.set('wake');
+    this.settle();
+  }
+  get lo() { return WD.camX + DRIFT_LO; }
+  get hi() { return WD.camX + DRIFT_HI; }
+  get low() { return this.hp < this.maxHp / 2; }
+  // dying, it swells, bursts and flies round the screen: the stage clears once it is gone
+  get leaving() { return this.dead && !this.gone; }
+  // x and height of the body for hits follow the head
+  settle() {
+    this.x = this.cx;
+    this.z = Math.max(0, this.y - (this.cy + Z_BELOW_CENTRE));
+  }
+
+  turnTo(side, steps) {
+    if (this.side === side && !this.turn) return;
+    this.turn = { to: side, n: 0, len: steps || CT.turn };
+    sfx('tele');
+  }
+  stepTurn() {
+    const tr = this.turn;
+    if (!tr) return;
+    tr.n++;
+    const k = tr.n / tr.len;
+    this.xs = Math.abs(Math.cos(Math.min(1, k) * Math.PI));
+    if (k >= 0.5) this.side = tr.to;
+    if (k >= 1) {
+      this.xs = 1;
+      this.turn = null;
+    }
+  }
+  callAdds() {
+    while (this.adds < ADDS.length && this.hp < this.maxHp * ADDS[this.adds][0]) {
+      const [, left, right, line] = ADDS[this.adds];
+      this.adds++;
+      spawnEnemy(left, -1);
+      spawnEnemy(right, 1);
+      this.say(line, CT.sayAdds);
+    }
+  }
+
+  update() {
+    if (this.state === 'gone') return;
+    this.common();
+    this.stepTurn();
+    if (!this.dead) this.callAdds();
+    const f = this['st_' + this.state];
+    if (f) f.call(this, WD.player);
+    this.vx = this.vy = 0;
+    this.settle();
+  }
+
+  // ---- in the wall ----
+  st_wake(p) {
+    const t = this.t;
+    if (t === CT.wakeRoar) {
+      sfx('roar');
+      this.say('LAUGH!', CT.wakeSayLen);
+    }
+    if (t < CT.wakeTearFrom) {
+      shake(Math.min(5, 1 + t / 12));
+      if (t % CT.wakeChip === 0) {
+        WD.parts.push({
+          x: this.cx + rnd(-106, 106), y: this.cy + rnd(40, 106), vx: rnd(-0.5, 0.5), vy: rnd(0.5, 1.5), g: 0.25,
+          life: rint(16, 28), c: CHIP_COLOURS[Math.random() < 0.5 ? 0 : 1], s: 4,
+        });
+      }
+      if (t % CT.wakeHeavy === 0) sfx('heavy');
+    }
+    const popAt = CT.wakePops.indexOf(t);
+    if (popAt >= 0) {
+      const [bx, by, col] = CLOWN_BALLOONS[popAt];
+      fxBurst(bx, by, col, 14, 5);
+      fxBurst(bx, by, '#fff', 5, 3);
+      sfx('pop');
+      this.balloons = CLOWN_BALLOONS.length - 1 - popAt;
+    }
+    if (t >= CT.wakeTearFrom && t < CT.wakeReal) {
+      this.torn = true;
+      this.sc = 1 + (0.1 * (t - CT.wakeTearFrom)) / (CT.wakeReal - CT.wakeTearFrom);
+      this.cy = CLOWN_OLD.y - 0.8 * (t - CT.wakeTearFrom);
+    }
+    if (t === CT.wakeReal) {
+      this.painted = false;
+      this.sc = 1.28;
+      screenFlash('#fff', 14);
+      shake(14);
+      sfx('boom');
+      sfx('roar');
+      for (let i = 0; i < 10; i++) {
+        fxBurst(this.cx + rnd(-80, 80), this.cy + rnd(-80, 80), CONFETTI[i % CONFETTI.length], 12, 8);
+      }
+    } else if (t > CT.wakeReal) {
+      const k = Math.min(1, (t - CT.wakeReal) / CT.wakeSettle);
+      this.sc = 1 + 0.28 * (1 - k) * (1 - k);
+      this.cx = CLOWN_OLD.x + (CLOWN.hx - CLOWN_OLD.x) * k;
+      this.cy += (CT.wakeSettleY - this.cy) / 5;
+    }
+    if (t >= CT.wakeEnd) {
+      this.home = false;
+      this.painted = false;
+      this.torn = true;
+      this.balloons = 0;
+      this.sc = 1;
+      const to = p ? p.x + CT.leapAhead : CT.leapNoPlayerX;
+      this.startLeap(clamp(to, this.lo, this.hi));
+    }
+  }
+  startLeap(x) {
+    this.lx = this.cx;
+    this.ly = this.cy;
+    this.hx = x;
+    sfx('jump');
+    this.set('leap');
+  }
+  st_leap() {
+    const k = Math.min(1, this.t / CT.leap), e = ease3(k), arc = Math.sin(k * Math.PI);
+    this.cx = this.lx + (this.hx - this.lx) * e;
+    this.cy = this.ly + (CLOWN.hoverY - this.ly) * e - CT.leapArc * arc;
+    this.rot = -CT.leapTilt * arc;
+    if (this.t >= CT.leap) {
+      this.rot = 0;
+      this.cd = CT.leapCd;
+      this.set('hover');
+    }
+  }
+
+  // ---- floating ----
+  st_hover(p) {
+    if (p) {
+      this.y = p.y;
+      const to = clamp(p.x + CT.hoverAhead * this.hoverSide, this.lo, this.hi);
+      this.cx += (to - this.cx) * CT.hoverEase;
+    }
+    const bob = CLOWN.hoverY + CT.hoverBob * Math.sin(CT.hoverBobRate * sceneT());
+    this.cy += (bob - this.cy) * CT.hoverYEase;
+    if (this.t % CT.hoverFlip === CT.hoverFlip - 1) this.hoverSide = -this.hoverSide;
+    if (this.cd > 0 || !p || p.state === 'dead' || p.state === 'respawn' || p.dead) return;
+    this.cycle++;
+    if (this.cycle % 3 === 0) this.set('balloons');
+    else {
+      sfx('select');
+      this.set('aim');
+    }
+  }
+  st_balloons(p) {
+    if (p) this.y = p.y;
+    const to = CLOWN.hoverY - 6 + 3 * Math.sin(0.5 * this.t);
+    this.cy += (to - this.cy) * 0.2;
+    const t = this.t;
+    if (CT.balloonAt.includes(t) || (t === CT.balloonLowAt && this.low)) this.throwBalloon(p);
+    if (t >= CT.balloonsLen) {
+      this.cd = rint(CT.balloonsCd[0], CT.balloonsCd[1]);
+      this.set('hover');
+    }
+  }
+  throwBalloon(p) {
+    const y = p ? p.y : this.y;
+    const z = Math.max(BALLOON.minZ, y - (this.cy + BALLOON.startAbove));
+    WD.ents.push(new Balloon(this.cx + BALLOON.startX, y, z));
+    sfx('pop');
+  }
+  // the slam's target follows the player, within reach of the screen
+  follow(p) {
+    if (!p) return;
+    this.tx = clamp(p.x, this.lo - AIM_MARGIN, this.hi + AIM_MARGIN);
+    this.ty = p.y;
+  }
+  st_aim(p) {
+    if (this.t < CT.aimFollow) this.follow(p);
+    const tx = clamp(this.tx, this.lo - AIM_MARGIN, this.hi + AIM_MARGIN);
+    this.cx += (tx - this.cx) * CT.aimEase;
+    this.cy += (CLOWN.aimY - this.cy) * CT.aimEase;
+    this.y = this.ty;
+    if (this.t === CT.aimFollow) this.turnTo('b', CT.turn);
+    if (this.t >= CT.aimLen) this.startDive();
+  }
+
+  // ---- the slam ----
+  startDive() {
+    this.dx0 = this.cx;
+    this.dy0 = this.cy;
+    this.diveHit = false;
+    sfx('slash');
+    this.set('dive');
+  }
+  st_dive(p) {
+    const k = Math.min(1, this.t / CT.dive);
+    const gy = this.ty - CLOWN.stuck;
+    this.y = this.ty;
+    this.cx = this.dx0 + (this.tx - this.dx0) * k;
+    this.cy = this.dy0 + (gy - this.dy0) * k * k;
+    this.rot += CT.diveSpin;
+    this.contact(p, CT.diveDmg);
+    if (this.t >= CT.dive) {
+      this.cx = this.tx;
+      this.cy = gy;
+      this.rot = 0;
+      this.impact(p);
+      this.set('stuck');
+    }
+  }
+  // the head against the player's body, a segment above the feet
+  contact(p, dmg) {
+    if (this.diveHit || !p || p.invul > 0 || p.state === 'dead' || p.dead) return;
+    if (Math.abs(p.y - this.y) > CONTACT.depth) return;
+    const feet = p.y - p.z;
+    const ny = clamp(this.cy, feet - CONTACT.top, feet - CONTACT.bottom);
+    if (Math.hypot(this.cx - p.x, this.cy - ny) >= CONTACT.reach) return;
+    this.diveHit = true;
+    p.takeHit({ dmg, kb: CONTACT.kb, knock: true, dir: sign(p.x - this.cx) }, this);
+  }
+  impact(p) {
+    shake(12);
+    sfx('heavy');
+    sfx('boom');
+    fxDust(this.tx, this.ty, 16);
+    for (let i = 0; i < 12; i++) {
+      WD.parts.push({
+        x: this.tx + rnd(-115, 115), y: this.ty - rnd(0, 8), vx: rnd(-2.2, 2.2), vy: rnd(-5.5, -2), g: 0.3,
+        life: rint(18, 30), c: IMPACT_COLOURS[i % 2], s: 5,
+      });
+    }
+    if (!p || this.diveHit || p.state === 'dead' || p.dead) return;
+    if (Math.abs(p.x - this.tx) < IMPACT.side && Math.abs(p.y - this.ty) < IMPACT.depth && p.z < IMPACT.height) {
+      this.diveHit = true;
+      p.takeHit({ dmg: IMPACT.dmg, kb: IMPACT.kb, knock: true, dir: sign(p.x - this.tx) }, this);
+    }
+  }
+  st_stuck() {
+    this.y = this.ty;
+    this.rot = Math.sin(0.35 * this.t) * (this.t < CT.stuckWobbleFast ? 0.06 : 0.025);
+    if (this.low && !this.chain && this.t === CT.stuckChainAt) {
+      this.chain = 1;
+      this.py0 = this.cy;
+      this.set('hop');
+      return;
+    }
+    if (this.t >= (this.low ? CT.stuckLowLen : CT.stuckLen)) {
+      this.chain = 0;
+      this.py0 = this.cy;
+      sfx('jump');
+      this.set('pop');
+    }
+  }
+  st_hop(p) {
+    const k = Math.min(1, this.t / CT.hop);
+    if (this.t === 1) sfx('jump');
+    this.cy = this.py0 - CT.hopRise * Math.sin((k * Math.PI) / 2);
+    this.rot += CT.hopSpin;
+    if (this.t < CT.hopFollow) this.follow(p);
+    this.cx += (this.tx - this.cx) * CT.hopEase;
+    this.y = this.ty;
+    if (this.t >= CT.hop) this.startDive();
+  }
+  st_pop() {
+    const k = Math.min(1, this.t / CT.pop);
+    this.cy = this.py0 + (CLOWN.hoverY - this.py0) * (1 - Math.pow(1 - k, 3));
+    this.rot = 0;
+    if (this.t === CT.popTurnAt) this.turnTo('f', CT.turn);
+    if (this.t >= CT.pop) {
+      this.cd = rint(CT.popCd[0], CT.popCd[1]);
+      this.set('hover');
+    }
+  }
+
+  // ---- being hit ----
+  takeHit(box, src) {
+    if (this.dead) return;
+    const dir = box.dir === 1 || box.dir === -1 ? box.dir : 1;
+    if (!HURTABLE.includes(this.state)) {
+      fxSpark(this.cx - 30 * dir, this.cy + rnd(-20, 40), false);
+      sfx('hit');
+      return;
+    }
+    const dmg = box.dmg * (src && src.team === 'player' ? diffRow().pdmg : 1) * (this.state === 'stuck' ? STUCK_MUL : FLOAT_MUL);
+    this.hp -= dmg;
+    this.flash = 8;
+    WD.lastEnemy = this;
+    WD.lastEnemyT = LAST_ENEMY_STEPS;
+    G.score += 10;
+    fxSpark(this.cx - 40 * dir, this.cy + rnd(-30, 50), !!box.knock);
+    fxBurst(this.cx, this.cy + 20, HIT_PUFF[Math.floor(Math.random() * HIT_PUFF.length)], 5, 3);
+    sfx(box.knock ? 'heavy' : 'hit');
+    if (this.hp <= 0) this.die();
+  }
+  // it never flinches, and a player dropping back in does not push it
+  onHurt() {}
+  knockAway() {}
+  die() {
+    if (this.dead) return;
+    this.dead = true;
+    this.hp = 0;
+    this.turn = null;
+    this.xs = 1;
+    this.set('die');
+    addScore(this.def.score || 0);
+    sfx('roar');
+    rumble('boss');
+    this.say('NOT FUNNY!', CT.sayDie);
+    for (const e of WD.ents) if (e instanceof Balloon) e.pop();
+  }
+  st_die() {
+    const t = this.t;
+    if (t < CT.dieSwell) {
+      this.sc = 1 + (0.14 * t) / CT.dieSwell;
+      this.rot = 0.04 * Math.sin(0.9 * t);
+      if (t % 4 === 0) this.flash = 4;
+      if (t % 10 === 0) sfx('hit');
+      return;
+    }
+    if (t === CT.dieSwell) {
+      sfx('boom');
+      sfx('pop');
+      screenFlash('#fff', 18);
+      shake(14);
+      for (let i = 0; i < 8; i++) {
+        fxBurst(this.cx + rnd(-90, 90), this.cy + rnd(-90, 90), CONFETTI[i % CONFETTI.length], 16, 8);
+      }
+      this.dvx = rnd(-7, 7);
+      this.dvy = rnd(-7, -3);
+      return;
+    }
+    const k = (t - CT.dieSwell) / CT.dieFlight;
+    this.sc = Math.max(0, 1.14 * (1 - k));
+    this.rot += 0.35;
+    if (t % CT.dieTurn === 0) {
+      const a = rnd(0, TAU), v = rnd(6, 10);
+      this.dvx = Math.cos(a) * v;
+      this.dvy = Math.sin(a) * v;
+    }
+    this.cx += this.dvx;
+    this.cy += this.dvy;
+    const x0 = WD.camX + DIE_BOX.x0, x1 = WD.camX + DIE_BOX.x1;
+    if (this.cx < x0 || this.cx > x1) {
+      this.cx = clamp(this.cx, x0, x1);
+      this.dvx = -this.dvx;
+    }
+    if (this.cy < DIE_BOX.y0 || this.cy > DIE_BOX.y1) {
+      this.cy = clamp(this.cy, DIE_BOX.y0, DIE_BOX.y1);
+      this.dvy = -this.dvy;
+    }
+    if (t % CT.diePuff === 0) {
+      WD.parts.push({ x: this.cx - 5 * this.dvx, y: this.cy - 5 * this.dvy, vx: 0, vy: 0, g: 0, life: 16, c: TRAIL, s: 8 });
+    }
+    if (t % CT.dieZap === 0) sfx('zap');
+    if (t >= CT.die) {
+      fxBurst(this.cx, this.cy, '#ffe070', 14, 5);
+      fxBurst(this.cx, this.cy, '#f0a0d0', 10, 4);
+      sfx('pop');
+      this.gone = true;
+      this.sc = 0;
+      this.set('gone');
+    }
+  }
+
+  draw() {
+    drawClown(this);
+  }
+}
+
+registerKind('clownboss', (type, x, y) => new Clown(type, x, y));

@@ -1,0 +1,167 @@
+// The hell boss: the devil statue in the backdrop. It cannot be hit; it raises hands and spits skulls,
+// and only blows on its hands hurt it. Its drawings and the living lava live in the devil-* modules.
+import { W, clamp, ctx, rint, rnd } from '../../core/frame.js';
+import { WD, sceneT } from '../../core/state.js';
+import { spr } from '../../gfx/sprites.js';
+import { guard } from '../../core/errors.js';
+import { addScore } from '../../hero/score.js';
+import { sfx } from '../../core/kit.js';
+import { registerKind, spawnEnemy } from '../../actors/kinds.js';
+import { Enemy } from '../../foes/enemies.js';
+import { LAYER, drawBubble, screenFlash, shake } from '../../actors/actors.js';
+import { DEMON_EYES, MOUTH, STATUE, statueCells } from './data.js';
+import { Fireball, Hand } from './hand.js';
+import { crumble, drawDead, makeCracks } from './crumble.js';
+import { rumble } from '../../core/comfort.js';
+
+export const DEVIL = {
+  wake: 89, roarAt: 10, roarShake: 8, line: 'BURN!', lineFor: 80, roarEyes: 40,
+  handCd: 60, handEvery: [60, 100], maxHands: 2, handAhead: [85, 125], handDepth: 4,
+  shadeEvery: 720, shadeAt: 360, maxShades: 2,
+  fireCd: 140, fireEvery: [110, 170], fireEyes: 26, aimSpread: 20,
+  flashFor: 10, hitShake: 3, barFor: 200, deathShake: 10,
+};
+const HIT_TINT = 'rgba(255,236,190,0.55)';
+const EYE_GLOW = { r0: 10, grow: 8, rgb: '255,40,30', peak: 0.6, glint: '#ffd0c0', glintFrom: 0.85 };
+
+// one soft red light, drawn scaled for each eye
+let eyeLight = null;
+function eyeGlow() {
+  if (eyeLight) return eyeLight;
+  const R = EYE_GLOW.r0 + EYE_GLOW.grow;
+  const c = document.createElement('canvas');
+  c.width = c.height = 2 * R;
+  const g = c.getContext('2d');
+  const gr = g.createRadialGradient(R, R, 0, R, R, R);
+  gr.addColorStop(0, 'rgba(' + EYE_GLOW.rgb + ',' + EYE_GLOW.peak + ')');
+  gr.addColorStop(1, 'rgba(' + EYE_GLOW.rgb + ',0)');
+  g.fillStyle = gr;
+  g.fillRect(0, 0, 2 * R, 2 * R);
+  eyeLight = c;
+  return c;
+}
+
+export class Demon extends Enemy {
+  constructor(type) {
+    super(type, MOUTH.x, STATUE.y1);
+    this.hittable = false;
+    this.layer = LAYER.backdrop;
+    this.solid = false;
+    this.canKnock = false;
+    this.handCd = DEVIL.handCd;
+    this.fireCd = DEVIL.fireCd;
+    this.awake = 0;
+    this.mx = MOUTH.x;
+    this.my = MOUTH.y;
+    this.hands = 0;
+    this.eyeFlash = 0;
+    this.cracks = null;
+    this.chunks = null;
+    this.cellSet = statueCells();
+    this.state = 'wake';
+  }
+  update() {
+    this.common();
+    this.awake++;
+    if (this.eyeFlash > 0) this.eyeFlash--;
+    if (this.dead) {
+      crumble(this);
+      return;
+    }
+    if (this.awake === DEVIL.roarAt) {
+      sfx('roar');
+      shake(DEVIL.roarShake);
+      this.say(DEVIL.line, DEVIL.lineFor);
+      this.eyeFlash = DEVIL.roarEyes;
+    }
+    if (this.awake <= DEVIL.wake) return;
+    if (this.state === 'wake') this.state = 'fight';
+    const p = this.P;
+    if (--this.handCd <= 0) {
+      this.handCd = rint(DEVIL.handEvery[0], DEVIL.handEvery[1]);
+      if (this.hands < DEVIL.maxHands && p) this.raiseHand(p);
+    }
+    if (this.awake % DEVIL.shadeEvery === DEVIL.shadeAt && this.livingShades() < DEVIL.maxShades) {
+      spawnEnemy('shade', Math.random() < 0.5 ? -1 : 1);
+    }
+    if (--this.fireCd <= 0) {
+      this.fireCd = rint(DEVIL.fireEvery[0], DEVIL.fireEvery[1]);
+      if (p) this.spit(p);
+    }
+  }
+  raiseHand(p) {
+    const f = p.face < 0 ? -1 : 1;
+    const h = new Hand(this, p.x + f * rnd(DEVIL.handAhead[0], DEVIL.handAhead[1]), p.y + rnd(-DEVIL.handDepth, DEVIL.handDepth));
+    this.hands++;
+    WD.ents.push(h);
+    return h;
+  }
+  spit(p) {
+    this.eyeFlash = DEVIL.fireEyes;
+    const b = new Fireball(this.mx, this.my, p.x + rnd(-DEVIL.aimSpread, DEVIL.aimSpread), p.y);
+    WD.ents.push(b);
+    sfx('fire');
+    return b;
+  }
+  livingShades() {
+    return WD.ents.filter((e) => e.kind === 'shade' && !e.dead && !e.remove).length;
+  }
+  // the only way the devil is hurt: blows on its hands, passed on
+  damage(d) {
+    if (this.dead) return;
+    this.hp -= d;
+    this.flash = DEVIL.flashFor;
+    shake(DEVIL.hitShake);
+    WD.lastEnemy = this;
+    WD.lastEnemyT = DEVIL.barFor;
+    if (this.hp > 0) return;
+    this.hp = 0;
+    this.dead = true;
+    this.set('dead');
+    addScore(this.def.score || 0);
+    sfx('roar');
+    screenFlash('rgba(255,90,40,0.55)', 22);
+    shake(DEVIL.deathShake);
+    rumble('boss');
+    for (const e of WD.ents) if (e instanceof Hand && e.demon === this) e.sink();
+    this.cracks = makeCracks(this.cellSet);
+  }
+  takeHit() {}
+  knockAway() {}
+  drawStatue(ox, tint) {
+    spr('demon', -WD.camX + ox, 0, tint ? { tint } : undefined);
+  }
+  drawEyes(k, ox) {
+    if (!(k > 0)) return;
+    const pulse = this.eyeFlash > 0 ? 1 : 0.72 + 0.28 * Math.sin(0.13 * sceneT());
+    const a = k * pulse;
+    const cam = WD.camX;
+    const R = EYE_GLOW.r0 + EYE_GLOW.grow * a;
+    ctx.save();
+    ctx.globalCompositeOperation = 'lighter';
+    ctx.globalAlpha = clamp(a, 0, 1);
+    for (const [x, y] of DEMON_EYES) ctx.drawImage(eyeGlow(), x - cam + ox - R, y - R, 2 * R, 2 * R);
+    ctx.restore();
+    spr('demon_eyes', -cam + ox, 0, { alpha: Math.min(1, 0.55 + 0.45 * a) });
+    if (a > EYE_GLOW.glintFrom) {
+      ctx.save();
+      ctx.globalAlpha = clamp(4 * (a - EYE_GLOW.glintFrom), 0, 1);
+      ctx.fillStyle = EYE_GLOW.glint;
+      for (const [x, y] of DEMON_EYES) ctx.fillRect(Math.round(x - cam + ox - 1), y - 1, 3, 2);
+      ctx.restore();
+    }
+  }
+  draw() {
+    guard(() => {
+      if (this.dead) drawDead(this, (ox) => this.drawStatue(ox), (k, ox) => this.drawEyes(k, ox));
+      else {
+        if (this.flash > 3) this.drawStatue(Math.round(rnd(-3, 3)), HIT_TINT);
+        this.drawEyes(1, 0);
+      }
+      const m = this.mx - WD.camX;
+      if (this.bubble && m > -W && m < 2 * W) drawBubble({ sx: m, y: this.my - 40, z: 0, h: 0, mul: 1, bubble: this.bubble });
+    });
+  }
+}
+
+registerKind('demon', (type, x, y) => new Demon(type, x, y));

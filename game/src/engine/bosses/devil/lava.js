@@ -1,0 +1,120 @@
+// The hell backdrop's living lava: wobbling strips, glow bands, glints and the swaying lava hands.
+import { ATL, FR, IMG, W, ctx } from '../../core/frame.js';
+import { WD, sceneT } from '../../core/state.js';
+import { LAVA_PIC, LAVA_TOP, hellData } from './data.js';
+import { F_H, F_OX, F_OY, F_SCALE, F_SHEET, F_W, F_X, F_Y } from '../../../shared/atlas-frame.js';
+
+const LAVA = { top: LAVA_TOP, rows: 190, strip: 3 };
+const BAND = { w: 40, base: 0.05, amp: 0.07, speed: 0.035, across: 0.011, least: 0.015 };
+const GLINT = { cycle: 150, lit: 26, w: 4, h: 3, rgb: '255,244,196' };
+const HANDS = { near: 50, bob: 4 };
+
+// the sideways shift of lava strip r at step t
+const stripShift = (t, r) => Math.round(1.6 * Math.sin(0.045 * t + 0.21 * r) + 1.1 * Math.sin(0.027 * t - 0.06 * r));
+
+// opacity of a glint at (x, y) at step t, or 0 while it rests
+function glintAlpha(t, x, y) {
+  const ph = (((t + 7 * x + 13 * y) % GLINT.cycle) + GLINT.cycle) % GLINT.cycle;
+  return ph < GLINT.lit ? Math.round(Math.sin((ph / GLINT.lit) * Math.PI) * 100) / 100 : 0;
+}
+
+// sway angle and sinking bob of a lava hand standing at world x
+function lavaHandPose(t, x) {
+  const ph = 0.031 * x;
+  return {
+    rot: 0.13 * Math.sin(0.05 * t + ph) + 0.035 * Math.sin(0.13 * t + 2.1 * ph),
+    bob: Math.round((0.5 * Math.sin(0.04 * t + 1.3 * ph) + 0.5) * HANDS.bob),
+  };
+}
+
+function drawLava(lava, cam, t) {
+  const lw = lava.width;
+  const rows = Math.min(LAVA.rows, lava.height);
+  for (let r = 0; r < rows; r += LAVA.strip) {
+    const s = stripShift(t, r);
+    if (!s) continue;
+    let sx = cam - s, dx = 0;
+    if (sx < 0) {
+      dx = -sx;
+      sx = 0;
+    }
+    const w = Math.min(W - dx, lw - sx);
+    const h = Math.min(LAVA.strip, rows - r);
+    if (w > 0) ctx.drawImage(lava, sx, r, w, h, dx, LAVA.top + r, w, h);
+  }
+  ctx.save();
+  ctx.globalCompositeOperation = 'lighter';
+  for (let x = 0; x <= W - BAND.w; x += BAND.w) {
+    const a = BAND.base + BAND.amp * Math.sin(BAND.speed * t - BAND.across * (x + cam));
+    if (a <= BAND.least || cam + x + BAND.w > lw) continue;
+    ctx.globalAlpha = a;
+    ctx.drawImage(lava, cam + x, 0, BAND.w, rows, x, LAVA.top, BAND.w, rows);
+  }
+  ctx.restore();
+}
+
+function drawGlints(list, cam, t) {
+  ctx.save();
+  ctx.fillStyle = 'rgb(' + GLINT.rgb + ')';
+  for (const [x, y] of list) {
+    const sx = x - cam;
+    if (sx < -4 || sx > W + 4) continue;
+    const a = glintAlpha(t, x, y);
+    if (a <= 0) continue;
+    ctx.globalAlpha = a;
+    ctx.fillRect(sx - 2, y - 1, GLINT.w, GLINT.h);
+  }
+  ctx.restore();
+}
+
+// Each lava hand cut once out of the sheet: turned copies from the big sheet cost ten times more.
+const handPics = new Map();
+function handPic(frame) {
+  let c = handPics.get(frame);
+  if (c !== undefined) return c;
+  const f = FR['lhand' + frame];
+  const sheet = f && ATL[f[F_SHEET]];
+  c = null;
+  if (sheet) {
+    c = document.createElement('canvas');
+    c.width = f[F_W];
+    c.height = f[F_H];
+    c.getContext('2d').drawImage(sheet, f[F_X], f[F_Y], f[F_W], f[F_H], 0, 0, f[F_W], f[F_H]);
+    c.f = f;
+  }
+  // a missing sheet is asked again later (it may still be loading)
+  if (c) handPics.set(frame, c);
+  return c;
+}
+
+// A clip per hand costs far more than the drawing, so the rows that would show below y + 1 are
+// left out of the source instead (the same cut, measured along the swaying hand).
+function drawLavaHands(list, cam, t) {
+  ctx.save();
+  for (const [frame, x, y] of list) {
+    const sx = x - cam;
+    if (sx < -HANDS.near || sx > W + HANDS.near) continue;
+    const pic = handPic(frame);
+    if (!pic) continue;
+    const f = pic.f, k = f[F_SCALE];
+    const { rot, bob } = lavaHandPose(t, x);
+    const rows = Math.min(f[F_H], Math.max(0, Math.floor((1 - bob - f[F_OY]) / k)));
+    if (!rows) continue;
+    ctx.translate(sx, y + bob);
+    ctx.rotate(rot);
+    ctx.drawImage(pic, 0, 0, f[F_W], rows, f[F_OX], f[F_OY], f[F_W] * k, rows * k);
+    ctx.rotate(-rot);
+    ctx.translate(-sx, -(y + bob));
+  }
+  ctx.restore();
+}
+
+// Drawn right after the hell backdrop, every frame of the hell stage.
+export function drawHellAnim() {
+  const cam = Math.round(WD.camX), t = sceneT();
+  const lava = IMG[LAVA_PIC];
+  if (lava && lava.width) drawLava(lava, cam, t);
+  const d = hellData();
+  drawGlints(d.glints, cam, t);
+  drawLavaHands(d.hands, cam, t);
+}

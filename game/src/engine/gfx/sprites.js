@@ -1,0 +1,144 @@
+// Sprite drawing from the atlas: straight, mirrored, tinted copies, eye glow.
+import { ATL, FR, clamp, ctx } from '../core/frame.js';
+import { sceneT } from '../core/state.js';
+import { F_EYES_LEN, F_EYE_X, F_EYE_Y, F_H, F_OX, F_OY, F_SCALE, F_SHEET, F_W, F_X, F_Y } from '../../shared/atlas-frame.js';
+
+const EFF_MAX = 600;
+const effCache = new Map();
+
+const EYEGLOW = (() => {
+  const c = document.createElement('canvas');
+  c.width = c.height = 32;
+  const g = c.getContext('2d');
+  const gr = g.createRadialGradient(16, 16, 0, 16, 16, 16);
+  gr.addColorStop(0, 'rgba(255,60,40,0.85)');
+  gr.addColorStop(0.35, 'rgba(255,20,20,0.35)');
+  gr.addColorStop(1, 'rgba(255,0,0,0)');
+  g.fillStyle = gr;
+  g.fillRect(0, 0, 32, 32);
+  return c;
+})();
+
+export function effCanvas(name, colour) {
+  const key = name + '|' + colour;
+  let c = effCache.get(key);
+  if (c) return c;
+  const f = FR[name];
+  const sheet = f && ATL[f[F_SHEET]];
+  if (!sheet) return null;
+  c = document.createElement('canvas');
+  c.width = f[F_W];
+  c.height = f[F_H];
+  const g = c.getContext('2d');
+  g.imageSmoothingEnabled = false;
+  g.drawImage(sheet, f[F_X], f[F_Y], f[F_W], f[F_H], 0, 0, f[F_W], f[F_H]);
+  g.globalCompositeOperation = 'source-atop';
+  g.fillStyle = colour;
+  g.fillRect(0, 0, f[F_W], f[F_H]);
+  if (effCache.size > EFF_MAX) effCache.clear();
+  effCache.set(key, c);
+  return c;
+}
+
+// Frames drawn at their own size (every frame but a few drawn smaller or turned) come from copies
+// made once at the drawn scale, mirrored where the actor faces left: the browser lays an unscaled,
+// unturned copy several times faster than it scales or mirrors one from the sheet, and sprites are
+// most of a busy frame. Each copy remembers the frame record and picture it came from, so a costume
+// that changes a frame gets a new copy; the oldest copies go when there are too many.
+const SIZED_MAX = 360;
+const sized = new Map();
+function sizedCopy(name, f, src, sx, sy, flip, effect) {
+  const key = name + (flip ? '|<' : '|>') + (effect || '');
+  let e = sized.get(key);
+  if (e && e.f === f && e.src === src) {
+    // used again: it becomes the newest
+    sized.delete(key);
+    sized.set(key, e);
+    return e.c;
+  }
+  const k = f[F_SCALE], dw = f[F_W] * k, dh = f[F_H] * k;
+  if (!(dw > 0 && dh > 0)) return null;
+  const c = document.createElement('canvas');
+  c.width = dw;
+  c.height = dh;
+  const g = c.getContext('2d');
+  g.imageSmoothingEnabled = false;
+  if (flip) {
+    g.translate(dw, 0);
+    g.scale(-1, 1);
+  }
+  g.drawImage(src, sx, sy, f[F_W], f[F_H], 0, 0, dw, dh);
+  e = { c, f, src };
+  sized.set(key, e);
+  if (sized.size > SIZED_MAX) sized.delete(sized.keys().next().value);
+  return c;
+}
+
+export function spr(name, x, y, o) {
+  const f = FR[name];
+  if (!f) return;
+  let src = ATL[f[F_SHEET]];
+  if (!src) return;
+  const m = (o && o.mul) || 1;
+  const k = f[F_SCALE] * m;
+  let sx = f[F_X], sy = f[F_Y];
+  const effect = o && (o.flash ? '#ffffff' : o.tint);
+  if (effect) {
+    src = effCanvas(name, effect);
+    if (!src) return;
+    sx = 0;
+    sy = 0;
+  }
+  const ox = Math.round(f[F_OX] * m), oy = Math.round(f[F_OY] * m);
+  const dw = f[F_W] * k, dh = f[F_H] * k;
+  if (m === 1 && Number.isInteger(k) && !(o && (o.rot || o.xs != null))) {
+    const flip = !!(o && o.flip);
+    const c = sizedCopy(name, f, src, sx, sy, flip, effect);
+    if (c) {
+      const alpha = o && o.alpha != null;
+      if (alpha) {
+        ctx.save();
+        ctx.globalAlpha = clamp(o.alpha, 0, 1);
+      }
+      // mirrored about the anchor: the copy's left edge lands where the turned drawing's right edge was
+      ctx.drawImage(c, flip ? Math.round(x) - ox - dw : Math.round(x) + ox, Math.round(y) + oy);
+      if (alpha) ctx.restore();
+      return;
+    }
+  }
+  if (!o || (o.alpha == null && !o.rot && o.xs == null && !o.flip)) {
+    ctx.drawImage(src, sx, sy, f[F_W], f[F_H], Math.round(x) + ox, Math.round(y) + oy, dw, dh);
+    return;
+  }
+  ctx.save();
+  if (o.alpha != null) ctx.globalAlpha = clamp(o.alpha, 0, 1);
+  ctx.translate(Math.round(x), Math.round(y));
+  if (o.rot) ctx.rotate(o.rot);
+  if (o.xs != null) ctx.scale(o.xs >= 0.02 ? o.xs : 0.02, 1);
+  if (o.flip) ctx.scale(-1, 1);
+  ctx.drawImage(src, sx, sy, f[F_W], f[F_H], ox, oy, dw, dh);
+  ctx.restore();
+}
+
+export function eyeGlow(name, x, y, flip, mul) {
+  const f = FR[name];
+  if (!f || f.length < F_EYES_LEN) return;
+  const m = mul || 1;
+  const ex = x + (flip ? -f[F_EYE_X] : f[F_EYE_X]) * m;
+  const ey = y + f[F_EYE_Y] * m;
+  ctx.save();
+  ctx.globalCompositeOperation = 'lighter';
+  ctx.globalAlpha = 0.75 + 0.25 * Math.sin(sceneT() * 0.15 + x * 0.01);
+  ctx.drawImage(EYEGLOW, Math.round(ex - 16 * m), Math.round(ey - 16 * m), 32 * m, 32 * m);
+  ctx.restore();
+}
+
+export function sprH(name, mul) {
+  const f = FR[name];
+  return f ? f[F_H] * f[F_SCALE] * (mul || 1) : 0;
+}
+
+export function clearSpriteCache() {
+  effCache.clear();
+  sized.clear();
+}

@@ -1,0 +1,114 @@
+// The fight scene, drawn in its fixed layer order.
+import { call, has } from '../../shared/services.js';
+import { FR, H, IMG, W, clamp, ctx, rnd } from '../core/frame.js';
+import { G, WD } from '../core/state.js';
+import { spr } from '../gfx/sprites.js';
+import { guard } from '../core/errors.js';
+import { CLEAR_SCREEN_AT, CLEAR_TEXT_FROM, INTRO, introFrame } from '../world/world.js';
+import { LAYER, drawFx, holdBubbles, layBubbles } from '../actors/actors.js';
+import { drawVignette, renderHUD } from './hud.js';
+import { drawHellAnim } from '../bosses/devil/lava.js';
+import { drawClownHome } from '../bosses/clown/draw.js';
+import { drawDarkness, drawGrass, drawLampLight, drawLamps, drawRain } from '../world/setpieces.js';
+import { flashScale, shakeScale } from '../core/comfort.js';
+
+function drawParts(bg) {
+  const cam = WD.camX;
+  let last = null;
+  for (const q of WD.parts) {
+    if (!!q.bg !== bg) continue;
+    // particles come in runs of one colour; setting the style parses it
+    if (q.c !== last) ctx.fillStyle = last = q.c;
+    ctx.fillRect(Math.round(q.x - cam), Math.round(q.y), q.s, q.paper ? q.s * 0.7 : q.s);
+  }
+}
+
+// The devil and the clown (part of the backdrop), the bed, then everyone else by their feet.
+function drawActors(st, cam) {
+  let behind = 0;
+  for (const e of WD.ents) {
+    if (e.layer !== LAYER.backdrop) continue;
+    e.draw();
+    behind++;
+  }
+  // the clown's painted head sits in its tent until the clown is there to draw it himself
+  if (!behind && st.id === 'funland') guard(drawClownHome);
+  if (WD.bedShown && WD.player) {
+    const p = WD.player;
+    if (p.state === 'intro') {
+      const f = introFrame() || INTRO[0][0];
+      spr('bed_' + f, -cam, 0);
+      if (G.costume && G.costume.on && FR['cbed_' + f]) spr('cbed_' + f, -cam, 0);
+    } else spr('bed_empty', -cam, 0);
+  }
+  const order = behind ? WD.ents.filter((e) => e.layer !== LAYER.backdrop) : WD.ents.slice();
+  order.sort((a, b) => a.y - b.y);
+  for (const e of order) e.draw();
+}
+
+// The HUD's big texts, where it writes them (size 6, centred): the warning (which jitters a few
+// pixels) and STAGE CLEAR. Speech bubbles keep off them.
+const BANNER = { x: 480, size: 6, slack: 4, warnY: 200, clearY: 210, clearText: 'STAGE CLEAR' };
+function bannerBoxes() {
+  if (!has('PFont')) return [];
+  const out = [];
+  const box = (text, y) => {
+    const w = PFont.width(text, BANNER.size) + BANNER.size;
+    const s = BANNER.slack;
+    out.push({ x0: BANNER.x - w / 2 - s, x1: BANNER.x + w / 2 + s + BANNER.size, y0: y - s, y1: y + 8 * BANNER.size + s });
+  };
+  if (WD.msg && WD.msg.t > 0) box(WD.msg.text, BANNER.warnY);
+  if (WD.clearT > CLEAR_TEXT_FROM && WD.clearT < CLEAR_SCREEN_AT) box(BANNER.clearText, BANNER.clearY);
+  return out;
+}
+
+// The shake's offset, new each frame of play; behind a screen (pause, clear, game over) the last one
+// is held, so a frozen shake does not make the still picture tremble.
+let held = [0, 0];
+function shakeOffset() {
+  if (G.mode !== 'play') return held;
+  const amp = WD.shake * shakeScale();
+  held = amp ? [Math.round(rnd(-amp, amp)), Math.round(rnd(-amp, amp))] : [0, 0];
+  return held;
+}
+
+export function renderFight() {
+  const st = WD.stage, cam = WD.camX;
+  ctx.save();
+  if (WD.shake !== 0) {
+    const [ox, oy] = shakeOffset();
+    ctx.translate(ox, oy);
+  } else held = [0, 0];
+  if (WD.bg) ctx.drawImage(WD.bg, Math.round(cam), 0, W, H, 0, 0, W, H);
+  if (st.id === 'hell') guard(drawHellAnim);
+  if (st.grass) guard(drawGrass);
+  call('ANIM', 'draw', st.id, cam, { bg: WD.bg });
+  guard(drawLamps);
+  drawParts(true);
+  holdBubbles(bannerBoxes());
+  try {
+    drawActors(st, cam);
+  } finally {
+    layBubbles();
+  }
+  for (const f of Array.isArray(st.fg) ? st.fg : []) {
+    const im = f && IMG[f.img];
+    if (im && Number.isFinite(f.x) && Number.isFinite(f.y)) ctx.drawImage(im, Math.round(f.x - cam), f.y);
+  }
+  guard(drawDarkness);
+  guard(drawLampLight);
+  call('ANIM', 'draw', st.id, cam, { bg: WD.bg, front: true });
+  drawFx();
+  drawParts(false);
+  guard(drawRain);
+  ctx.restore();
+  if (WD.flashT > 0) {
+    ctx.save();
+    ctx.globalAlpha = clamp(WD.flashT / (WD.flashMax || 1), 0, 1) * flashScale();
+    ctx.fillStyle = WD.flashC;
+    ctx.fillRect(0, 0, W, H);
+    ctx.restore();
+  }
+  drawVignette(WD.player);
+  renderHUD();
+}
