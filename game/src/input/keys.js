@@ -1,7 +1,7 @@
 // The keyboard: the remappable key map with its swap rule, key names, and the key listeners.
 import { CODE_KEYS, KEYS_STORE, KEY_ACTIONS, KEY_DEFAULT, KEY_NAMES, MENUKEYS, MENU_ACTIONS } from './keys-tables.js';
 import { I, pushCode } from './service.js';
-import { callSvc, empty, own, readStore, writeStore } from './store.js';
+import { callSvc, empty, own, readStore, slowed, writeStore } from './store.js';
 
 const MENU_BY_CODE = Object.create(null);
 for (const m of MENU_ACTIONS) for (const c of MENUKEYS[m]) MENU_BY_CODE[c] = m;
@@ -99,6 +99,11 @@ export function onKeyDown(e) {
   const act = KEYMAP[code], m = MENU_BY_CODE[code];
   if (act) I.kb[act] = true;
   if (m) I.menuKb[m] = true;
+  // a slowed game's steps are far apart: a tap that ends before the next one still counts there
+  if (!e.repeat && slowed()) {
+    if (act) I.keyLatch[act] = true;
+    if (m) I.menuLatch[m] = true;
+  }
   if (act || m) e.preventDefault();
   if (!e.repeat) I.anyKey = true;
   if (CODE_KEYS[code]) pushCode(CODE_KEYS[code]);

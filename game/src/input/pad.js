@@ -4,7 +4,7 @@ import {
   PAD_ACTIONS, PAD_DEFAULT, PAD_DOWN, PAD_FIXED, PAD_STORE,
 } from './pad-tables.js';
 import { I, pushCode } from './service.js';
-import { empty, num, own, readStore, writeStore } from './store.js';
+import { empty, num, own, readStore, slowed, writeStore } from './store.js';
 
 const PS_WORDS = ['sony', 'playstation', 'dualshock', 'dualsense', '054c', 'wireless controller'];
 const XBOX_WORDS = ['xbox', 'xinput', '045e', 'microsoft'];
@@ -99,6 +99,41 @@ function buttonDown(b) {
   return b.pressed === true || Number(b.value) > PAD_DOWN;
 }
 
+const buttonCount = (bs) => (bs && typeof bs.length === 'number' ? Math.min(bs.length, MAX_BUTTON + 1) : 0);
+
+// buttons down at the last look at the controllers (a poll, or a look between steps)
+let seen = {};
+
+// A slowed game's steps are far apart, and controllers have no events: a look at every display frame
+// remembers each button that went down since the last look, so the next poll counts it even when it
+// is already let go. At full speed there is no look: a poll sees only what is down at its step.
+function peekPad() {
+  const now = {};
+  for (const p of gamepads()) {
+    const bs = p.buttons;
+    for (let i = 0, n = buttonCount(bs); i < n; i++) {
+      if (!buttonDown(bs[i])) continue;
+      now[i] = true;
+      if (!seen[i]) I.padLatch[i] = true;
+    }
+  }
+  seen = now;
+}
+
+let watching = false;
+function watch() {
+  watching = false;
+  if (!slowed() || !I.padConnected) return;
+  peekPad();
+  watchPads();
+}
+// started by the poll, so it stops by itself at full speed or without a controller
+function watchPads() {
+  if (watching || typeof requestAnimationFrame !== 'function') return;
+  watching = true;
+  requestAnimationFrame(watch);
+}
+
 export function pollPad() {
   empty(I.pad);
   I.padPrevRaw = I.padRaw;
@@ -106,12 +141,13 @@ export function pollPad() {
   I.padRaw = raw;
   let sx = 0, sy = 0, top = -1;
   const l = gamepads();
+  const now = {};
   for (const p of l) {
     const bs = p.buttons;
-    const n = bs && typeof bs.length === 'number' ? Math.min(bs.length, MAX_BUTTON + 1) : 0;
+    const n = buttonCount(bs);
     let used = false;
     for (let i = 0; i < n; i++) {
-      if (buttonDown(bs[i])) { raw[i] = true; used = true; if (i > top) top = i; }
+      if (buttonDown(bs[i])) { raw[i] = true; now[i] = true; used = true; if (i > top) top = i; }
     }
     const ax = p.axes || [];
     const x = num(ax[0]), y = num(ax[1]);
@@ -126,6 +162,15 @@ export function pollPad() {
     if (Math.abs(y) > Math.abs(sy)) sy = y;
   }
   if ((l.length > 0) !== I.padConnected) onPad(null, l.length > 0);
+  seen = now;
+  // a button let go since the look that saw it go down counts as down at this poll
+  for (const k of Object.keys(I.padLatch)) {
+    const i = Number(k);
+    raw[i] = true;
+    if (i > top) top = i;
+  }
+  empty(I.padLatch);
+  if (I.padConnected && slowed()) watchPads();
 
   I.padVec = { x: Math.abs(sx) > DEAD ? sx : 0, y: Math.abs(sy) > DEAD ? sy : 0 };
   const pad = I.pad;

@@ -10,6 +10,8 @@ export const I = {
   keyMap: {}, padMap: {},
   // raw sources, written by event handlers between steps
   kb: {}, menuKb: {}, touch: {}, latch: {}, stickVec: null, anyKey: false, usingTouch: false,
+  // below full game speed: presses since the last step (key actions, menu keys, button numbers)
+  keyLatch: {}, menuLatch: {}, padLatch: {},
   // derived at each step
   frame: 0, pad: {}, padRaw: {}, padPrevRaw: {}, padVec: { x: 0, y: 0 },
   cur: {}, prev: {}, lastTap: { left: -99, right: -99 }, runDir: 0,

@@ -17,9 +17,10 @@ export function update() {
 
   I.prev = I.cur;
   const cur = {};
-  for (const a of ACTIONS) cur[a] = !!(I.kb[a] || I.touch[a] || I.pad[a] || I.latch[a]);
+  for (const a of ACTIONS) cur[a] = !!(I.kb[a] || I.touch[a] || I.pad[a] || I.latch[a] || I.keyLatch[a]);
   I.cur = cur;
   empty(I.latch);
+  empty(I.keyLatch);
 
   for (const d of ['left', 'right']) {
     if (!pressed(d)) continue;
@@ -28,7 +29,9 @@ export function update() {
   }
   if ((I.runDir < 0 && !cur.left) || (I.runDir > 0 && !cur.right)) I.runDir = 0;
 
-  const raw = I.padRaw, mk = I.menuKb;
+  const raw = I.padRaw, mk = { ...I.menuKb };
+  for (const m of Object.keys(I.menuLatch)) if (I.menuLatch[m]) mk[m] = true;
+  empty(I.menuLatch);
   I.menuPrev = I.menuCur;
   I.menuCur = {
     up: !!(mk.up || raw[BTN_UP] || raw.axU),
@@ -71,6 +74,9 @@ export function clear() {
   empty(I.kb);
   empty(I.touch);
   empty(I.latch);
+  empty(I.keyLatch);
+  empty(I.menuLatch);
+  empty(I.padLatch);
   empty(I.menuKb);
   I.cur = {};
   I.prev = {};

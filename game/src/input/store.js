@@ -1,5 +1,6 @@
 // Local storage for the input records, and small object helpers shared by the input modules.
 // A record that cannot be read counts as absent; a failed write leaves the setting in memory.
+import { svc } from '../shared/services.js';
 
 export function readStore(key) {
   try {
@@ -22,3 +23,11 @@ export function num(v) { v = Number(v); return Number.isFinite(v) ? v : 0; }
 
 // A service of a later script, reached at run time only.
 export { call as callSvc } from '../shared/services.js';
+
+const FULL_SPEED = 100;
+// The engine's GAME SPEED option below 100 % stretches the gap between steps.
+export function slowed() {
+  const g = svc('GAME');
+  const s = g && g.assist && g.assist.state;
+  return !!s && typeof s.speed === 'number' && s.speed < FULL_SPEED;
+}

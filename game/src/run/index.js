@@ -1,6 +1,6 @@
 // The endless run: publishes RUN.
 import { render } from './draw.js';
-import { resume, scoreOf, start, step, stop } from './play.js';
+import { end, resume, scoreOf, start, step, stop } from './play.js';
 import { S } from './record.js';
 import { ZONES, SPEEDS, PX } from './zones.js';
 import * as physics from './physics.js';
@@ -17,6 +17,7 @@ const RUN = {
   start,
   resume,
   stop,
+  end,
   step,
   render,
   get R() { return S.R; },

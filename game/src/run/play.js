@@ -85,6 +85,16 @@ function endRun() {
   call('UI', 'runOver', { dist: Math.floor(R.dist / METRE), coins: R.coins, score: R.score, newBest, speed: R.speed, assisted: !!R.assisted });
 }
 
+// END RUN on the pause screen (offered while INVINCIBLE is on, when touches cannot end a run):
+// the run ends as a final hit would end it, with its figures and its hearts, and sets no record.
+export function end() {
+  const R = S.R;
+  if (!R || R.ended) return;
+  R.assisted = true;
+  R.score = scoreOf(R);
+  endRun();
+}
+
 export function step() {
   const R = S.R;
   if (!R || R.ended) return;

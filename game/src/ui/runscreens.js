@@ -1,5 +1,5 @@
 // The endless run's screens: its menu, its pause and its end.
-import { G, SPEEDS, call, digits, esc, has, setMode } from './env.js';
+import { G, SPEEDS, call, digits, esc, has, setMode, svc } from './env.js';
 import { clearUI, el, on, select, touchUI } from './frame.js';
 import { btn } from './markup.js';
 import { whenReady } from './wait.js';
@@ -46,13 +46,27 @@ export function runMenu(back) {
   on('#b-back', () => (typeof back === 'function' ? back() : UI.title()));
 }
 
+// INVINCIBLE (the engine's assist option): touches cost nothing, so at SLOW and NORMAL only the player
+// can end a run
+function invincible() {
+  const a = svc('GAME') && GAME.assist;
+  return !!(a && typeof a.invincible === 'function' && a.invincible());
+}
+
 export function runPause() {
   setMode('runmenu');
   call('SND', 'pauseMusic');
   touchUI(false);
   el('<div class="screen dark"><div class="panel"><h2>PAUSED</h2><div class="menu">' +
-    btn('b-res', 'RESUME') + btn('b-rr', 'RESTART RUN') + btn('b-set', 'SETTINGS') + btn('b-main', 'MAIN MENU') +
+    btn('b-res', 'RESUME') + btn('b-rr', 'RESTART RUN') + (invincible() ? btn('b-end', 'END RUN') : '') +
+    btn('b-set', 'SETTINGS') + btn('b-main', 'MAIN MENU') +
     '</div></div></div>');
+  on('#b-end', () => {
+    if (!has('RUN', 'end')) return;
+    // the end screen follows a run with its music on
+    call('SND', 'resumeMusic');
+    RUN.end();
+  });
   on('#b-res', () => {
     if (!has('RUN', 'resume')) { UI.title(); return; }
     clearUI();
