@@ -57,22 +57,26 @@ const idle = () => new Promise((resolve) => {
 });
 
 const settled = new Set();     // keys of pictures that loaded or failed
-const progress = new Map();    // stage index -> share of its pictures settled
+const progress = new Map();    // stage index -> share of its work done (pictures settled, frames built)
 
+// A stage's work: its pictures to settle, then its frames to build, one piece per idle moment. The
+// card's bar counts both, so it is not full while the frames are still being made.
 async function loadStage(i) {
   const st = stageList()[i];
   if (!st) return;
   const list = stagePictures(st);
-  const count = () => progress.set(i, list.filter((p) => settled.has(p)).length / list.length);
+  const extra = STAGE_EXTRAS[st.id];
+  const builds = [() => call('ANIM', 'build', st.id), ...((extra && extra.make) || [])];
+  let built = 0;
+  const count = () => progress.set(i, (list.filter((p) => settled.has(p)).length + built) / (list.length + builds.length));
   count();
   await Promise.all(list.map((p) => loadPicture(p, p).then(count)));
   // one piece of work per idle moment, so the page's timers (the heartbeat) are never held up long
-  await idle();
-  guard(() => call('ANIM', 'build', st.id));
-  const extra = STAGE_EXTRAS[st.id];
-  for (const make of (extra && extra.make) || []) {
+  for (const build of builds) {
     await idle();
-    guard(make);
+    guard(build);
+    built++;
+    count();
   }
 }
 
