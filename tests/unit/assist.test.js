@@ -157,7 +157,7 @@ test('INVINCIBLE: a blow lands with its flash, knock-back and sounds but costs n
 test('a story game played with an assist on keeps its progress but writes no best score', async (t) => {
   // the last stage cleared: the game ends, the run opens, the best is taken
   const finish = (f, on, off) => {
-    f.WD.player = null; // a new game
+    f.WD.freshGame = true; // a new game
     f.GAME.assist.set('invincible', on);
     f.GAME.startStage(4);
     f.step();

@@ -28,7 +28,7 @@ async function flowPage(opts = {}) {
   const diff = () => GAME.DIFF[G.diff];
   const start = (i) => { calls.push(['startStage', i]); G.si = i; G.mode = 'play'; };
   Object.assign(GAME, {
-    newGame(si = 0) { calls.push(['newGame', si]); G.score = 0; G.lives = diff().lives; G.credits = diff().credits; G.nextLife = 20000; GAME.WD.player = null; UI.stageCard(si, () => start(si)); },
+    newGame(si = 0) { calls.push(['newGame', si]); G.score = 0; G.lives = diff().lives; G.credits = diff().credits; G.nextLife = 20000; GAME.WD.freshGame = true; UI.stageCard(si, () => start(si)); },
     startStage: start,
     retryStage() { calls.push(['retryStage']); G.score = 0; G.lives = diff().lives; UI.stageCard(G.si, () => start(G.si)); },
     continueStage() { calls.push(['continueStage']); G.credits = Math.max(0, G.credits - 1); G.score = 0; UI.stageCard(G.si, () => start(G.si)); },
@@ -182,7 +182,7 @@ test('stage select: all five stages, locked ones disabled, a choice starts a fre
   const t = await flowPage({ storage: { voq_save: JSON.stringify({ v: 5, u: 3, d: 'hard' }) } });
   t.G.nextLife = 60000;
   t.G.score = 777;
-  t.GAME.WD.player = { hp: 10 };
+  t.GAME.WD.freshGame = false;
   t.$('#b-sel').click();
   assert.equal(t.G.mode, 'menu');
   assert.deepEqual(t.texts(), ['STAGE 1 - HOSPITAL', 'STAGE 2 - GRAVEYARD', 'STAGE 3 - HELL', 'STAGE 4 - FUNLAND', 'STAGE 5 - CORRIDOR', 'BACK']);
@@ -193,7 +193,7 @@ test('stage select: all five stages, locked ones disabled, a choice starts a fre
   t.press('Enter');
   assert.equal(t.G.mode, 'card');
   // a new game from the stage select also sets the next extra life back to its first threshold
-  assert.deepEqual([t.G.score, t.G.lives, t.G.credits, t.G.nextLife, t.GAME.WD.player], [0, 3, 3, 20000, null]);
+  assert.deepEqual([t.G.score, t.G.lives, t.G.credits, t.G.nextLife, t.GAME.WD.freshGame], [0, 3, 3, 20000, true]);
   assert.deepEqual(t.named('newGame'), [['newGame', 1]], 'the engine starts the new game');
   assert.match(t.text(), /STAGE 2\s*GRAVEYARD\s*THE DEAD DON'T SLEEP/);
   t.page.tick(2100);

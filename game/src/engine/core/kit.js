@@ -1,17 +1,14 @@
-// The world's small helpers every actor uses: sound, input questions, the floor band, the enemy
-// table, the difficulty row and the reach of a blow. Below the actors: imports only the frame and the state.
+// The world's small helpers every actor uses: sound, the world's own input questions (pause, skip),
+// the floor band, the enemy table, the difficulty row and the reach of a blow. Below the actors:
+// imports only the frame and the state.
 import { call } from '../../shared/services.js';
 import { H, clamp } from './frame.js';
 import { DIFF, G, WD } from './state.js';
 
 // input questions answer "no" while the input service (or one of its operations) is missing
 export const inp = () => window.Input || null;
-export const ask = (op, a) => {
-  const I = inp();
-  return !!(I && typeof I[op] === 'function' && I[op](a));
-};
-export const held = (a) => ask('held', a);
-export const pressed = (a) => ask('pressed', a);
+export const askOf = (I, op, a) => !!(I && typeof I[op] === 'function' && I[op](a));
+export const ask = (op, a) => askOf(inp(), op, a);
 export const sfx = (name) => call('SND', 'play', name);
 export const enemyTable = () => window.ENEMY || {};
 // how long the HUD keeps the bar of the enemy struck last

@@ -48,6 +48,8 @@ export const WD = {
   fx: [],
   parts: [],
   player: null,
+  // the next stage start begins a game from nothing: a new game, a retry or a continue
+  freshGame: true,
   boss: null,
   goT: 0,
   shake: 0,

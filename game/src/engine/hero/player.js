@@ -2,12 +2,12 @@
 import { FR, W, clamp, ctx, rint, sign } from '../core/frame.js';
 import { G, WD } from '../core/state.js';
 import { spr } from '../gfx/sprites.js';
-import { clampY, diffRow, enemiesList, held, inp, pressed, reachSpan, sfx } from '../core/kit.js';
+import { clampY, diffRow, enemiesList, reachSpan, sfx } from '../core/kit.js';
 import { loseLife } from './score.js';
 import { Actor, boxHits, drawBubble, ellipse, fxBlood, fxBurst, fxDust, fxSpark, fxText, hitDir, react, screenFlash, setHitstop, shadow, shake } from '../actors/actors.js';
 import { PBlade } from '../things/projectiles.js';
 import { rumble } from '../core/comfort.js';
-import { freshFight, invincible } from '../core/assist.js';
+import { invincible } from '../core/assist.js';
 
 // Tables first: every number the hero plays by. Distances are px, speeds px per step, durations steps;
 // a pair [a, b] is a random whole number from a to b.
@@ -71,16 +71,14 @@ export const HURT = {
   respawn: { g: 0.9, invul: 150, shake: 6, dust: 10, clear: 260 },   // he lands knocking away everyone within `clear`
   blinkEvery: 4,
 };
-// What a missing input service's stick reads: still.
-const NO_STICK = { x: 0, y: 0, m: 0, analog: false, dead: 0, top: 1, full: 2 };
 const NO_HIT_STATES = ['dead', 'special', 'respawn', 'intro', 'victory'];
 const HURT_TINT = 'rgba(255,70,70,0.55)';
 
 export class Player extends Actor {
-  constructor(x, y, outfit) {
+  // controls: what he reads his input through (core/controls.js)
+  constructor(x, y, outfit, controls) {
     super(x, y);
-    // no hero before him: a new game, a retry or a continue, whose score starts from nothing
-    if (!WD.player) freshFight();
+    this.ctl = controls;
     this.team = 'player';
     this.hp = HERO.hp;
     this.maxHp = HERO.hp;
@@ -177,14 +175,13 @@ export class Player extends Actor {
     if (--this.blinkT <= 0) this.blinkT = rint(HERO.blinkAgain[0], HERO.blinkAgain[1]);
   }
   free() {
-    const dx = (held('right') ? 1 : 0) - (held('left') ? 1 : 0);
-    const dy = (held('down') ? 1 : 0) - (held('up') ? 1 : 0);
-    const I = inp();
-    const mv = (I && typeof I.moveAmt === 'function' && I.moveAmt()) || NO_STICK;
+    const dx = (this.ctl.held('right') ? 1 : 0) - (this.ctl.held('left') ? 1 : 0);
+    const dy = (this.ctl.held('down') ? 1 : 0) - (this.ctl.held('up') ? 1 : 0);
+    const mv = this.ctl.stick();
     const analog = !!mv.analog && mv.m > 0 && (dx !== 0 || dy !== 0) &&
       (dx === 0 || Math.sign(mv.x) === dx) && (dy === 0 || Math.sign(mv.y) === dy);
     const f = analog ? clamp((mv.m - mv.dead) / (mv.top - mv.dead), 0, 1) : 1;
-    const runDir = (I && I.runDir) || 0;
+    const runDir = this.ctl.runDir();
     const dashRun = runDir !== 0 && runDir === dx;
     const run = dashRun || (analog && dx !== 0 && mv.m >= mv.full);
     this.vx = dx * (run ? HERO.run : HERO.walkMin + HERO.walkAdd * f);
@@ -192,7 +189,7 @@ export class Player extends Actor {
     this.moveSp = Math.max(Math.abs(this.vx), HERO.moveDepth * Math.abs(this.vy));
     if (dx) this.face = dx;
     this.state = dx || dy ? (run ? 'run' : 'walk') : 'idle';
-    if (pressed('jump')) {
+    if (this.ctl.pressed('jump')) {
       this.set('jump');
       this.vz = JUMP.vz;
       this.jvx = JUMP.carry * this.vx;
@@ -200,21 +197,21 @@ export class Player extends Actor {
       sfx('jump');
       return;
     }
-    if (pressed('special')) {
+    if (this.ctl.pressed('special')) {
       this.special();
       return;
     }
-    if (pressed('blade')) {
+    if (this.ctl.pressed('blade')) {
       this.throwBlade();
       if (this.state === 'throw') return;
     }
-    if (held('crouch')) {
+    if (this.ctl.held('crouch')) {
       this.set('crouch');
       this.vx = this.vy = 0;
       sfx('duck');
       return;
     }
-    if (pressed('attack')) {
+    if (this.ctl.pressed('attack')) {
       if (dashRun) this.startAtk('dash');
       else this.chain();
     }
@@ -226,7 +223,7 @@ export class Player extends Actor {
     const a = this.atk;
     this.ft++;
     const A = HERO.atk;
-    if (pressed('attack')) this.buf = HERO.buffer;
+    if (this.ctl.pressed('attack')) this.buf = HERO.buffer;
     if (this.buf > 0) this.buf--;
     if (a.fwd && this.fi < A.fwdPoses) this.vx = this.face * a.fwd * (1 - this.ft / A.fwdSteps);
     else this.vx *= A.drag;
@@ -264,9 +261,9 @@ export class Player extends Actor {
   st_crouch() {
     this.vx *= HERO.duck.drag;
     this.vy = 0;
-    if (held('left')) this.face = -1;
-    else if (held('right')) this.face = 1;
-    if (pressed('jump')) {
+    if (this.ctl.held('left')) this.face = -1;
+    else if (this.ctl.held('right')) this.face = 1;
+    if (this.ctl.pressed('jump')) {
       this.set('jump');
       this.vz = JUMP.vz;
       this.jvx = 0;
@@ -274,14 +271,14 @@ export class Player extends Actor {
       sfx('jump');
       return;
     }
-    if (pressed('attack')) {
+    if (this.ctl.pressed('attack')) {
       this.combo = 1;
       this.comboT = 0;
       this.startAtk('zap');
       return;
     }
-    if (pressed('blade')) this.throwBlade();
-    if (!held('crouch') && this.t >= HERO.duck.stay) this.set('uncrouch');
+    if (this.ctl.pressed('blade')) this.throwBlade();
+    if (!this.ctl.held('crouch') && this.t >= HERO.duck.stay) this.set('uncrouch');
   }
   st_uncrouch() {
     this.vx = this.vy = 0;
@@ -295,16 +292,16 @@ export class Player extends Actor {
     if (this.t >= B.end) this.set('idle');
   }
   st_jump() {
-    if (pressed('blade')) this.throwBlade();
+    if (this.ctl.pressed('blade')) this.throwBlade();
     this.z += this.vz;
     this.vz -= JUMP.g;
     this.vx = this.jvx;
     this.vy = 0;
     if (this.jvx === 0) {
-      if (held('left')) this.vx = -JUMP.steer;
-      else if (held('right')) this.vx = JUMP.steer;
+      if (this.ctl.held('left')) this.vx = -JUMP.steer;
+      else if (this.ctl.held('right')) this.vx = JUMP.steer;
     }
-    if (!this.jumpAtk && pressed('attack')) {
+    if (!this.jumpAtk && this.ctl.pressed('attack')) {
       this.jumpAtk = true;
       this.hitSet = new Set();
       sfx('slash');

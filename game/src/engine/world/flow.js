@@ -18,7 +18,7 @@ export function newGame(si) {
   G.lives = diffRow().lives;
   G.credits = diffRow().credits;
   G.nextLife = LIFE_EVERY;
-  WD.player = null;
+  WD.freshGame = true;
   showCard(i);
 }
 export function nextStage() {
@@ -42,14 +42,14 @@ export function nextStage() {
 export function retryStage() {
   G.lives = diffRow().lives;
   G.score = 0;
-  WD.player = null;
+  WD.freshGame = true;
   showCard(G.si);
 }
 export function continueStage() {
   G.credits = Math.max(0, G.credits - 1);
   G.lives = diffRow().lives;
   G.score = 0;
-  WD.player = null;
+  WD.freshGame = true;
   showCard(G.si);
 }
 export function hpBonus() {

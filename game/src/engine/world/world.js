@@ -7,6 +7,8 @@ import { ask, sfx } from '../core/kit.js';
 import { stageList } from '../../shared/stages.js';
 import { spawnEnemy } from '../actors/kinds.js';
 import { Player } from '../hero/player.js';
+import { mergedControls } from '../core/controls.js';
+import { freshFight } from '../core/assist.js';
 import { Bullet } from '../things/projectiles.js';
 import { spawnDucks, spawnItem } from '../things/items.js';
 import { breakAllLamps, makeLamps, startRain, updateLamps, updateRain } from './setpieces.js';
@@ -59,9 +61,13 @@ export function startStage(i) {
   WD.lastEnemy = null;
   WD.lastEnemyT = 0;
   WD.msg = null;
-  const old = WD.player;
+  // a game from nothing (new, retried or continued) starts at full health and clean of assists;
+  // the next stage of a game carries the hero's health over
+  const old = WD.freshGame ? null : WD.player;
+  if (WD.freshGame) freshFight();
+  WD.freshGame = false;
   const carry = old && old.state !== 'dead' && !old.dead ? old.hp : 100;
-  const p = new Player(st.start.x, st.start.y, st.outfit);
+  const p = new Player(st.start.x, st.start.y, st.outfit, mergedControls);
   p.hp = i === 0 ? 100 : Math.max(60, carry);
   WD.player = p;
   WD.ents.push(p);
