@@ -1,5 +1,6 @@
 // The living backdrops: publishes ANIM (init, update, draw) and nothing else.
 import { ANIM, env, guard } from './core.js';
+import { hasOwn } from '../shared/own.js';
 import { H, buildHospital, drawHospital, updateHospital } from './hospital.js';
 import { HL, buildHell, drawHell, updateHell } from './hell.js';
 import { FL, buildFunland, drawFunland, updateFunland } from './funland.js';
@@ -14,7 +15,7 @@ const PLACES = {
   graveyard: { build: buildGraveyard, update: updateGraveyard, draw: drawGraveyard },
   corridor: { build: buildCorridor, update: updateCorridor, draw: drawCorridor },
 };
-const own = (id) => (Object.prototype.hasOwnProperty.call(PLACES, id) ? PLACES[id] : null);
+const own = (id) => (hasOwn(PLACES, id) ? PLACES[id] : null);
 
 // Frames are made per place: the boot makes the title's place at once and the others as their
 // pictures arrive (`build`); a place not yet made is left out of the picture.

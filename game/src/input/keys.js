@@ -1,7 +1,8 @@
 // The keyboard: the remappable key map with its swap rule, key names, and the key listeners.
 import { CODE_KEYS, KEYS_STORE, KEY_ACTIONS, KEY_DEFAULT, KEY_NAMES, MENUKEYS, MENU_ACTIONS } from './keys-tables.js';
 import { I, pushCode } from './service.js';
-import { callSvc, empty, own, readStore, slowed, writeStore } from './store.js';
+import { callSvc, empty, readStore, slowed, writeStore } from './store.js';
+import { hasOwn } from '../shared/own.js';
 
 const MENU_BY_CODE = Object.create(null);
 for (const m of MENU_ACTIONS) for (const c of MENUKEYS[m]) MENU_BY_CODE[c] = m;
@@ -27,7 +28,7 @@ function cleanKeys(list) {
 export function loadKeys() {
   const s = readStore(KEYS_STORE);
   for (const a of KEY_ACTIONS) {
-    const l = cleanKeys(own(s, a) ? s[a] : null);
+    const l = cleanKeys(hasOwn(s, a) ? s[a] : null);
     I.keyMap[a] = l.length ? l : KEY_DEFAULT[a].slice();
   }
   rebuildKeymap();
@@ -79,7 +80,7 @@ export function bindKey(action, code, slot) {
 export function keyName(code) {
   if (!code) return '-';
   code = String(code);
-  if (own(KEY_NAMES, code)) return KEY_NAMES[code];
+  if (hasOwn(KEY_NAMES, code)) return KEY_NAMES[code];
   if (/^Key[A-Z]$/.test(code)) return code.charAt(3);
   if (/^Digit[0-9]$/.test(code)) return code.charAt(5);
   if (code.startsWith('Numpad')) return 'NUM ' + code.slice(6).toUpperCase();

@@ -4,7 +4,8 @@ import {
   PAD_ACTIONS, PAD_DEFAULT, PAD_DOWN, PAD_FIXED, PAD_STORE,
 } from './pad-tables.js';
 import { I, pushCode } from './service.js';
-import { empty, num, own, readStore, slowed, writeStore } from './store.js';
+import { empty, num, readStore, slowed, writeStore } from './store.js';
+import { hasOwn } from '../shared/own.js';
 
 const PS_WORDS = ['sony', 'playstation', 'dualshock', 'dualsense', '054c', 'wireless controller'];
 const XBOX_WORDS = ['xbox', 'xinput', '045e', 'microsoft'];
@@ -21,7 +22,7 @@ function cleanButtons(list) {
 export function loadPad() {
   const s = readStore(PAD_STORE);
   for (const a of PAD_ACTIONS) {
-    const l = cleanButtons(own(s, a) ? s[a] : null);
+    const l = cleanButtons(hasOwn(s, a) ? s[a] : null);
     I.padMap[a] = l.length ? l : PAD_DEFAULT[a].slice();
   }
 }

@@ -17,7 +17,6 @@ export function writeStore(key, v) {
   try { window.localStorage.setItem(key, JSON.stringify(v)); } catch (e) { /* keeps working in memory */ }
 }
 
-export function own(o, k) { return o != null && Object.prototype.hasOwnProperty.call(o, k); }
 export function empty(o) { for (const k of Object.keys(o)) delete o[k]; }
 export function num(v) { v = Number(v); return Number.isFinite(v) ? v : 0; }
 

@@ -1,5 +1,6 @@
 // Touch control icons: 24 x 24 pixel drawings, one character per pixel, as crisp vector markup.
 // The how-to-play guide shows them too.
+import { hasOwn } from '../shared/own.js';
 
 export const ICON_PAL = {
   k: '#0d0812', w: '#ffffff', g: '#b9b6cc', d: '#77738e', r: '#ff3b4c', R: '#a5182a',
@@ -170,7 +171,7 @@ const svgCache = Object.create(null);
 
 // One path per colour, each pixel its own 1 x 1 square; empty text for an unknown name.
 export function iconSVG(name) {
-  const rows = Object.prototype.hasOwnProperty.call(ICONS, name) ? ICONS[name] : null;
+  const rows = hasOwn(ICONS, name) ? ICONS[name] : null;
   if (!rows) return '';
   if (svgCache[name]) return svgCache[name];
   const paths = {};

@@ -3,7 +3,8 @@
 // control. Whatever the stored record holds, it reads as the nearest valid layout, and every
 // control's centre stays on screen.
 import { I } from './service.js';
-import { own, readStore, writeStore } from './store.js';
+import { readStore, writeStore } from './store.js';
+import { hasOwn } from '../shared/own.js';
 
 // Default spots: the outer edge's distance from the right and bottom edges and the diameter, in
 // page pixels at scale 1; the label is the editor's name for the control.
@@ -61,7 +62,7 @@ function cleanLayout(raw) {
   if (raw.stick === 'fixed') tl.stick = 'fixed';
   if (isRecord(raw.items)) {
     for (const k of LAYOUT_KEYS) {
-      const e = own(raw.items, k) ? cleanEntry(raw.items[k]) : null;
+      const e = hasOwn(raw.items, k) ? cleanEntry(raw.items[k]) : null;
       if (e) tl.items[k] = e;
     }
   }
@@ -91,7 +92,7 @@ export function resetTouch() {
 
 function entry(key) {
   const tl = I.tl;
-  if (!isRecord(tl) || !isRecord(tl.items) || !own(tl.items, key)) return null;
+  if (!isRecord(tl) || !isRecord(tl.items) || !hasOwn(tl.items, key)) return null;
   return cleanEntry(tl.items[key]);
 }
 export function sizeOf(key) {

@@ -1,4 +1,5 @@
 // What comes along the track: the things, the patterns and the spawner that places them ahead.
+import { hasOwn } from '../shared/own.js';
 import { BODY, DIFF_EVERY, FIREBALL_VX, HIGH_BAND, LOWFLY_BAND, LOW_SIZE, METRE, PX, SPEEDS, VIEW, segWidth, speedName, zoneAt, zoneEndOf } from './zones.js';
 import { FULL, HIGHJ, TAP, clearable, clears } from './physics.js';
 import { chance, pick, rint, rnd, weighted } from './random.js';
@@ -20,7 +21,6 @@ export const PICK_CHANCE = 0.25;
 const ARC_TAP_SLACK = 3, ARC_SPACING = 46;
 
 const tbl = () => window.ENEMY || {};
-const hasOwn = (o, k) => Object.prototype.hasOwnProperty.call(o, k);
 
 // Things of the item being built; committed only when the whole item fits in the place.
 let buf = [];

@@ -1,4 +1,5 @@
 // The places of the run, the track's units and the speed table.
+import { hasOwn } from '../shared/own.js';
 import { svc } from '../shared/services.js';
 
 // The signs and posters of a place's backdrop that the mirrored copies draw again the right way
@@ -61,7 +62,7 @@ export const SPEEDS = {
   normal: { v0: 6.0, vmax: 11.0, rate: 0.0025, gap: [54, 92], foes: false },
   fast: { v0: 7.0, vmax: 13.5, rate: 0.0032, gap: [50, 80], foes: true },
 };
-export const speedName = (s) => (Object.prototype.hasOwnProperty.call(SPEEDS, s) ? s : 'normal');
+export const speedName = (s) => (hasOwn(SPEEDS, s) ? s : 'normal');
 
 // Low things: w x h
 export const LOW_SIZE = {

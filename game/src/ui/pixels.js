@@ -1,11 +1,13 @@
 // Pixel pictures as SVG markup.
+import { hasOwn } from '../shared/own.js';
+
 export function pixelSVG(rows, palette, cls) {
   const w = rows.reduce((m, r) => Math.max(m, r.length), 0), h = rows.length;
   const d = {};
   rows.forEach((r, y) => {
     for (let x = 0; x < r.length; x++) {
       const ch = r[x];
-      if (Object.prototype.hasOwnProperty.call(palette, ch)) d[ch] = (d[ch] || '') + 'M' + x + ' ' + y + 'h1v1h-1z';
+      if (hasOwn(palette, ch)) d[ch] = (d[ch] || '') + 'M' + x + ' ' + y + 'h1v1h-1z';
     }
   });
   const paths = Object.keys(d).map((ch) => '<path fill="' + palette[ch] + '" d="' + d[ch] + '"/>').join('');

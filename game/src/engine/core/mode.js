@@ -1,5 +1,6 @@
 // The game's mode: which step and drawing the loop runs, and which screen is up. Only setMode changes it.
 import { G } from './state.js';
+import { hasOwn } from '../../shared/own.js';
 
 // mode -> what runs in it
 export const MODES = Object.freeze({
@@ -17,7 +18,7 @@ export const MODES = Object.freeze({
 });
 
 export function setMode(mode) {
-  if (!Object.prototype.hasOwnProperty.call(MODES, mode)) throw new Error('unknown game mode: ' + mode);
+  if (!hasOwn(MODES, mode)) throw new Error('unknown game mode: ' + mode);
   G.mode = mode;
   return mode;
 }

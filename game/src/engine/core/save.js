@@ -1,12 +1,12 @@
 // Saved progress: the versioned record in local storage and the run's best scores.
 import { DIFF, G } from './state.js';
+import { hasOwn } from '../../shared/own.js';
 import { fightAssisted } from './assist.js';
 
 const SAVE_KEY = 'voq_save';
 const SAVE_VERSION = 5;
 const COSTUME_COLORS = 13;
 const STAGE_COUNT = 5;
-const hasOwn = (o, k) => Object.prototype.hasOwnProperty.call(o, k);
 const isObj = (v) => typeof v === 'object' && v !== null && !Array.isArray(v);
 const num = (v, def) => (typeof v === 'number' && isFinite(v) && v >= 0 ? v : def);
 const text = (v, def) => (typeof v === 'string' && v ? v : def);
