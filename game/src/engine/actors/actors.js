@@ -5,13 +5,30 @@ import { G, WD } from '../core/state.js';
 import { spr } from '../gfx/sprites.js';
 import { F_FEET, F_FEET_HALF, F_H, F_OX, F_OY, F_SCALE, F_W } from '../../shared/atlas-frame.js';
 import { TAU } from '../../shared/maths.js';
+import { hasOwn } from '../../shared/own.js';
 
 export const DEFAULT_HH = 170;
 // What the scene draws an actor with: 'floor' actors sort by their feet; 'backdrop' ones are part of
 // the backdrop (the devil's statue, the clown's tent) and go first, behind everything on the floor.
 export const LAYER = Object.freeze({ backdrop: 'backdrop', floor: 'floor' });
 
+// Each class lists its own states once (static STATES) and may also take its ancestors'. Setting a
+// state that none of them lists is a mistake, caught where it is made.
+const statesByClass = new Map();   // class -> the Set of states it may take
+function statesOf(cls) {
+  let s = statesByClass.get(cls);
+  if (!s) {
+    s = new Set();
+    for (let c = cls; c && c !== Function.prototype; c = Object.getPrototypeOf(c)) {
+      if (hasOwn(c, 'STATES')) for (const name of c.STATES) s.add(name);
+    }
+    statesByClass.set(cls, s);
+  }
+  return s;
+}
+
 export class Actor {
+  static STATES = Object.freeze(['idle']);
   constructor(x, y) {
     this.x = x;
     this.y = y;
@@ -39,6 +56,13 @@ export class Actor {
     this.stun = 0;
     this.mul = 1;
     this.layer = LAYER.floor;
+  }
+  get state() {
+    return this._state;
+  }
+  set state(name) {
+    if (!statesOf(this.constructor).has(name)) throw new Error(`${this.constructor.name}: unknown state ${name}`);
+    this._state = name;
   }
   get sx() {
     return this.x - WD.camX;

@@ -93,6 +93,7 @@ export const SOLDIER = {
 };
 
 export class Enemy extends Actor {
+  static STATES = Object.freeze(['enter', 'chase', 'hurt', 'down', 'getup', 'dead']);
   constructor(type, x, y) {
     super(x, y);
     const def = enemyTable()[type] || {};
@@ -298,6 +299,7 @@ export class Enemy extends Actor {
 }
 
 export class Zombie extends Enemy {
+  static STATES = Object.freeze(['wind', 'lunge', 'cwind', 'charge', 'dizzy', 'recover']);
   constructor(type, x, y) {
     super(type, x, y);
     this.solid = true;
@@ -433,6 +435,7 @@ export class Zombie extends Enemy {
 }
 
 export class Shade extends Enemy {
+  static STATES = Object.freeze(['cast', 'swipe', 'fadeout', 'fadein']);
   constructor(type, x, y) {
     super(type, x, y);
     this.solid = true;
@@ -589,6 +592,7 @@ export class Shade extends Enemy {
 }
 
 export class Soldier extends Enemy {
+  static STATES = Object.freeze(['aim', 'shoot', 'butt']);
   constructor(type, x, y) {
     super(type, x, y);
     this.solid = true;

@@ -75,6 +75,7 @@ const NO_HIT_STATES = ['dead', 'special', 'respawn', 'intro', 'victory'];
 const HURT_TINT = 'rgba(255,70,70,0.55)';
 
 export class Player extends Actor {
+  static STATES = Object.freeze(['walk', 'run', 'jump', 'land', 'attack', 'crouch', 'uncrouch', 'throw', 'special', 'hurt', 'down', 'dead', 'respawn', 'intro', 'victory']);
   // controls: what he reads his input through (core/controls.js)
   constructor(x, y, outfit, controls) {
     super(x, y);

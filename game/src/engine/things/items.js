@@ -9,6 +9,7 @@ import { Actor, ellipse, fxText } from '../actors/actors.js';
 const ITEM_LIFE = 1500, ITEM_BLINK = 1350;
 
 export class Item extends Actor {
+  static STATES = Object.freeze(['lie']);
   constructor(x, y, type) {
     super(x, y);
     this.team = 'item';
@@ -116,6 +117,7 @@ function pickup(type, p) {
 }
 
 export class Duck extends Actor {
+  static STATES = Object.freeze(['wander']);
   constructor(x, y, zone) {
     super(x, y);
     this.team = 'critter';

@@ -42,6 +42,7 @@ function dodged(shot, p) {
 const offScreen = (x, m) => x < WD.camX - m || x > WD.camX + W + m;
 
 export class Orb extends Actor {
+  static STATES = Object.freeze(['fly']);
   constructor(x, y, dir, dmg, variant) {
     super(x, y);
     this.team = 'enemy';
@@ -88,6 +89,7 @@ export class Orb extends Actor {
 }
 
 export class Bullet extends Actor {
+  static STATES = Object.freeze(['fly']);
   constructor(x, y, dir, dmg) {
     super(x, y);
     this.team = 'enemy';
@@ -127,6 +129,7 @@ export class Bullet extends Actor {
 }
 
 export class PBlade extends Actor {
+  static STATES = Object.freeze(['fly']);
   constructor(x, y, z, dir) {
     super(x, y);
     this.team = 'pproj';

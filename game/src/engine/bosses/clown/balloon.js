@@ -9,6 +9,7 @@ const PX = 5;                 // art pixel
 const STRING = { w: 2, len: 22, c: '#222' };
 
 export class Balloon extends Actor {
+  static STATES = Object.freeze(['fly']);
   constructor(x, y, z) {
     super(x, y);
     this.kind = 'balloon';

@@ -19,6 +19,7 @@ import { TAU } from '../../../shared/maths.js';
 const ease3 = (k) => k * k * (3 - 2 * k);
 
 export class Clown extends Enemy {
+  static STATES = Object.freeze(['wake', 'leap', 'hover', 'balloons', 'aim', 'dive', 'stuck', 'hop', 'pop', 'die', 'gone']);
   constructor(type, x, y) {
     super(type, x, y);
     this.solid = false;

@@ -42,6 +42,7 @@ function eyeGlow() {
 }
 
 export class Demon extends Enemy {
+  static STATES = Object.freeze(['wake', 'fight']);
   constructor(type) {
     super(type, MOUTH.x, STATUE.y1);
     this.hittable = false;

@@ -18,6 +18,7 @@ const RAYS = [[-1, 0], [1, 0], [-0.7, 0.3], [0.7, 0.3], [-0.6, -0.25], [0.6, -0.
 const RAY = { len: 10, grow: 40, step: 4.8, grid: 4 };
 
 export class Hand extends Enemy {
+  static STATES = Object.freeze(['warn', 'up', 'sink']);
   constructor(demon, x, y) {
     super('zA', x, y);
     this.variant = null;
@@ -133,6 +134,7 @@ const SKULL_ARC = 160;
 const BLAST = { dx: 62, dy: 26, z: 40, dmg: 12, kb: 6 };
 
 export class Fireball extends Actor {
+  static STATES = Object.freeze(['fly']);
   constructor(x0, y0, tx, ty) {
     super(x0, ty);
     this.team = 'hazard';

@@ -59,6 +59,7 @@ function shadowAtk(name) {
 }
 
 export class ShadowBoss extends Enemy {
+  static STATES = Object.freeze(['appear', 'attack', 'jump', 'special', 'tele']);
   constructor(type, x, y) {
     super(type, x, y);
     this.solid = true;
