@@ -1,5 +1,5 @@
 // The funland boss: the clown head that tears out of the tent, floats, slams and throws balloons.
-import { Enemy } from '../../foes/enemies.js';
+import { Enemy } from '../../foes/enemy.js';
 import { clamp, rint, rnd, sign } from '../../core/frame.js';
 import { G, WD, sceneT } from '../../core/state.js';
 import { addScore } from '../../hero/score.js';

@@ -7,7 +7,7 @@ import { guard } from '../../core/errors.js';
 import { addScore } from '../../hero/score.js';
 import { sfx } from '../../core/kit.js';
 import { registerKind, spawnEnemy } from '../../actors/kinds.js';
-import { Enemy } from '../../foes/enemies.js';
+import { Enemy } from '../../foes/enemy.js';
 import { LAYER, drawBubble, screenFlash, shake } from '../../actors/actors.js';
 import { DEMON_EYES, MOUTH, STATUE, statueCells } from './data.js';
 import { Fireball, Hand } from './hand.js';

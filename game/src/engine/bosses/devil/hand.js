@@ -2,7 +2,7 @@
 import { clamp, ctx, rint, rnd, sign } from '../../core/frame.js';
 import { WD } from '../../core/state.js';
 import { clampY, diffRow, sfx } from '../../core/kit.js';
-import { Enemy } from '../../foes/enemies.js';
+import { Enemy } from '../../foes/enemy.js';
 import { Actor, ellipse, fxBurst, fxSpark, setHitstop, shake } from '../../actors/actors.js';
 import { drawHand, drawSkull } from './art.js';
 

@@ -4,7 +4,7 @@ import { WD } from '../../core/state.js';
 import { spr } from '../../gfx/sprites.js';
 import { clampY, reachSpan, sfx } from '../../core/kit.js';
 import { registerKind, spawnEnemy } from '../../actors/kinds.js';
-import { Enemy } from '../../foes/enemies.js';
+import { Enemy } from '../../foes/enemy.js';
 import { PATK } from '../../hero/player.js';
 import { drawBubble, fxBurst, fxDust, react, screenFlash, shadow, shake } from '../../actors/actors.js';
 
