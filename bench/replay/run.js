@@ -27,7 +27,7 @@ const opt = (name) => {
   return i >= 0 ? args[i + 1] : null;
 };
 
-const STAGE_STEPS = 2400, BOSS_STEPS = 3600, SLOW_STEPS = 900, RUN_STEPS = 3000;
+const STAGE_STEPS = 2400, BOSS_STEPS = 3600, SLOW_STEPS = 900, SLOW_BOSS_STEPS = 1800, RUN_STEPS = 3000;
 const FRAME_EVERY = 120, SLOW_FRAME_EVERY = 20, RUN_FRAME_EVERY = 100;
 const SLOW_SPEED = 60, SLOW_ALPHAS = [0, 0.37, 0.81];
 const BOSS_CAM_BEFORE = 40;       // the camera starts this far before the boss wave's place
@@ -239,7 +239,8 @@ const SCENARIOS = [
   ['title', () => title('title')],
   ...[0, 1, 2, 3, 4].map((i) => ['stage-' + i, () => fight('stage-' + i, { stage: i, steps: STAGE_STEPS, every: FRAME_EVERY, seed: 11 + i })]),
   ...[0, 1, 2, 3, 4].map((i) => ['boss-' + i, () => fight('boss-' + i, { stage: i, boss: true, steps: BOSS_STEPS, every: FRAME_EVERY, seed: 21 + i })]),
-  ...[2, 3].map((i) => ['slow-' + i, () => fight('slow-' + i, { stage: i, steps: SLOW_STEPS, every: SLOW_FRAME_EVERY, speed: SLOW_SPEED, alphas: SLOW_ALPHAS, seed: 31 + i })]),
+  ...[0, 1, 2, 3, 4].map((i) => ['slow-' + i, () => fight('slow-' + i, { stage: i, steps: SLOW_STEPS, every: SLOW_FRAME_EVERY, speed: SLOW_SPEED, alphas: SLOW_ALPHAS, seed: 31 + i })]),
+  ...[0, 1, 2, 3, 4].map((i) => ['slowboss-' + i, () => fight('slowboss-' + i, { stage: i, boss: true, steps: SLOW_BOSS_STEPS, every: SLOW_FRAME_EVERY, speed: SLOW_SPEED, alphas: SLOW_ALPHAS, seed: 51 + i })]),
   ...['slow', 'normal', 'fast'].map((s) => ['run-' + s, () => run('run-' + s, { speed: s, seed: 41 })]),
 ];
 
