@@ -97,8 +97,31 @@ std::string windowsProfileFolder(const Env& env);
 std::vector<std::string> posixCandidates(std::string_view pathVar);
 std::string posixProfileFolder(const Env& env);
 std::vector<std::string> windowSwitches(const std::string& address, const std::string& profile);
+// Linux adds a window class of its own, which the menu entry's StartupWMClass names.
+constexpr const char* kWindowClass = "voq-the-game";
+std::vector<std::string> posixWindowSwitches(const std::string& address, const std::string& profile);
 std::string quoteWindowsArg(std::string_view arg);
 std::string windowsCommandLine(const std::vector<std::string>& args);
 bool exists(const std::string& path);
+
+// ---- showing the game: the app window's candidates in order, then the default browser.
+// A way that ends with a non-zero status before the page has checked in has not shown the
+// game (Chromium started as root without its sandbox switch does so): the next way is tried.
+struct Way {
+  std::string program;
+  std::vector<std::string> args;
+  bool window = false;  // an app window of our own (the window-open flag), else the default browser
+};
+using Waiter = std::function<int()>;  // blocks until the program ends; its status, non-zero for a signal
+struct ShowSteps {
+  std::function<bool(const std::string&)> usable;               // window candidates only
+  std::function<Waiter(const Way&, std::string* error)> start;  // empty when it could not start
+  std::function<bool()> checkedIn;                              // the page has pinged since the start
+  std::function<void(const std::string&)> report;
+  std::function<void(std::function<void()>)> background;        // runs a wait apart from the caller
+  std::atomic<std::int32_t>* windowOpen = nullptr;
+};
+// Starts the first way that starts and returns; a way that fails is followed by the next.
+void showGame(std::vector<Way> ways, const std::string& address, ShowSteps steps);
 
 }  // namespace voq

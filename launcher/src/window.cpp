@@ -1,6 +1,7 @@
-// The app window's candidates, switches and command line; the same on every platform so
-// the Windows rules are tested here too.
+// The app window's candidates, switches and command line, and the order in which the ways of
+// showing the game are tried; the same on every platform so the Windows rules are tested here too.
 #include <filesystem>
+#include <memory>
 
 #include "voq.hpp"
 
@@ -63,6 +64,12 @@ std::vector<std::string> windowSwitches(const std::string& address, const std::s
           "--autoplay-policy=no-user-gesture-required"};
 }
 
+std::vector<std::string> posixWindowSwitches(const std::string& address, const std::string& profile) {
+  auto out = windowSwitches(address, profile);
+  out.push_back(std::string("--class=") + kWindowClass);
+  return out;
+}
+
 // The rules CommandLineToArgvW and the C runtime use to split a command line.
 std::string quoteWindowsArg(std::string_view arg) {
   if (!arg.empty() && arg.find_first_of(" \t\n\v\"") == std::string_view::npos) return std::string(arg);
@@ -99,6 +106,50 @@ bool exists(const std::string& path) {
   auto st = std::filesystem::status(std::filesystem::path(u8), ec);
   if (ec || !std::filesystem::exists(st)) return false;
   return !std::filesystem::is_directory(st);
+}
+
+namespace {
+
+struct Showing {
+  std::vector<Way> ways;
+  std::string address;
+  ShowSteps steps;
+};
+
+void showFrom(const std::shared_ptr<const Showing>& s, std::size_t from) {
+  const std::string byHand = "open " + s->address + " in a browser";
+  for (std::size_t i = from; i < s->ways.size(); ++i) {
+    const Way& way = s->ways[i];
+    if (way.window && !s->steps.usable(way.program)) continue;
+    std::string error;
+    Waiter wait = s->steps.start(way, &error);
+    if (!wait) {
+      // A candidate that cannot be started is passed over silently; the last way is not.
+      if (!way.window) s->steps.report(way.program + " could not be started (" + error + "); " + byHand + ".");
+      continue;
+    }
+    if (way.window) s->steps.windowOpen->exchange(1);
+    s->steps.background([s, i, wait] {
+      const Way& way = s->ways[i];
+      const int status = wait();
+      if (way.window) s->steps.windowOpen->exchange(0);
+      // Status 0 before the page checks in: the address went to a browser already running.
+      if (status == 0 || s->steps.checkedIn()) return;
+      const bool last = i + 1 == s->ways.size();
+      s->steps.report(way.program + " ended (exit status " + std::to_string(status) +
+                      ") before the game showed; " +
+                      (last ? "nothing else can show it: " : "trying the next way. If no window comes, ") +
+                      "open " + s->address + " in a browser.");
+      if (!last) showFrom(s, i + 1);
+    });
+    return;
+  }
+}
+
+}  // namespace
+
+void showGame(std::vector<Way> ways, const std::string& address, ShowSteps steps) {
+  showFrom(std::make_shared<const Showing>(Showing{std::move(ways), address, std::move(steps)}), 0);
 }
 
 }  // namespace voq

@@ -22,14 +22,24 @@ import time
 PORT = 47321
 MARKER = os.environ.get("VOQ_MARKER", "V")
 
+# A browser stand-in: logged as "browser" (chromium) or "browser/<name>". The names in
+# FAKE_REFUSE end at once as Chromium does when started as root without its sandbox switch.
 FAKE_BROWSER = """#!/bin/sh
-echo "$(/usr/bin/date +%s.%N) $$ browser $*" >> "$FAKE_LOG"
+name=${0##*/}
+kind=browser; [ "$name" = chromium ] || kind=browser/$name
+echo "$(/usr/bin/date +%s.%N) $$ $kind $*" >> "$FAKE_LOG"
+case " $FAKE_REFUSE " in
+  *" $name "*)
+    echo "ERROR:zygote_host_impl_linux.cc(103)] Running as root without --no-sandbox is not supported." >&2
+    exit 1 ;;
+esac
 case "$FAKE_BROWSER" in
   stay:*) exec /usr/bin/sleep "${FAKE_BROWSER#stay:}" ;;
 esac
 """
 FAKE_XDG_OPEN = """#!/bin/sh
 echo "$(/usr/bin/date +%s.%N) $$ xdg-open $*" >> "$FAKE_LOG"
+exit "${FAKE_XDG_STATUS:-0}"
 """
 
 
@@ -50,26 +60,28 @@ class World:
         os.makedirs(self.bin)
         self.log = os.path.join(self.dir, "calls.log")
         open(self.log, "w").close()
-        scripts = {"xdg-open": FAKE_XDG_OPEN}
+        self.put("xdg-open", FAKE_XDG_OPEN)
         if browser:
-            scripts["chromium"] = FAKE_BROWSER
-        for name, text in scripts.items():
-            path = os.path.join(self.bin, name)
-            with open(path, "w") as f:
-                f.write(text)
-            os.chmod(path, 0o755)
+            self.put("chromium", FAKE_BROWSER)
         self.procs = []
 
-    def start(self, exe=None, browser="exit", files=None):
-        env = {"PATH": self.bin, "HOME": os.path.join(self.dir, "home"), "FAKE_LOG": self.log,
-               "FAKE_BROWSER": browser}
-        err = open(os.path.join(self.dir, "stderr-%d.log" % len(self.procs)), "w+")
+    def put(self, name, text):
+        path = os.path.join(self.bin, name)
+        with open(path, "w") as f:
+            f.write(text)
+        os.chmod(path, 0o755)
+
+    def start(self, exe=None, browser="exit", files=None, env=None):
+        env = dict({"PATH": self.bin, "HOME": os.path.join(self.dir, "home"), "FAKE_LOG": self.log,
+                    "FAKE_BROWSER": browser}, **(env or {}))
+        err_path = os.path.join(self.dir, "stderr-%d.log" % len(self.procs))
+        err = open(err_path, "w+")
         limit = None
         if files:  # too few descriptors for any socket
             limit = lambda: resource.setrlimit(resource.RLIMIT_NOFILE, (files, files))
         p = subprocess.Popen([exe or self.launcher], env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                              stderr=err, cwd=self.dir, preexec_fn=limit)
-        p.err = err
+        p.err, p.err_path = err, err_path
         p.started = time.time()
         self.procs.append(p)
         return p
@@ -153,8 +165,9 @@ def wait_exit(p, timeout):
 
 
 def stderr_of(p):
-    p.err.seek(0)
-    return p.err.read()
+    # its own descriptor: seeking the launcher's shared one could place its next line over the first
+    with open(p.err_path) as f:
+        return f.read()
 
 
 class Peer:
@@ -321,6 +334,65 @@ def case_default_browser(w):
     check(r and r[0] == 204, "quit answers 204 first")
     check(wait_exit(a, 2) == 0, "ends with status 0 right after")
     check("http://127.0.0.1:47321/" in stderr_of(a), "the address is on standard error")
+
+
+def wait_text(p, text, timeout=10):
+    end = time.time() + timeout
+    while time.time() < end:
+        if text in stderr_of(p):
+            return
+        time.sleep(0.05)
+    raise Fail("standard error never said %r:\n%s" % (text, stderr_of(p)))
+
+
+def case_refused(w):
+    """A browser that ends at once before the page checks in (Chromium as root) has not shown the
+    game: the next candidate, then the default browser, and standard error says what failed and
+    where the game is."""
+    address = "http://127.0.0.1:47321/"
+    # A second PATH entry that leads to the same chromium (as /bin does to /usr/bin): tried once.
+    again = os.path.join(w.dir, "again")
+    os.makedirs(again)
+    os.symlink(os.path.join(w.bin, "chromium"), os.path.join(again, "chromium"))
+    rows = [  # (what, candidates on PATH besides chromium, refusing, xdg-open's status, what comes next)
+        ("the next candidate", ["google-chrome"], "google-chrome", 0, "browser"),
+        ("the default browser", [], "chromium", 0, "xdg-open"),
+        ("nothing else", [], "chromium", 3, None),
+    ]
+    for what, extra, refusing, xdg_status, then in rows:
+        for name in extra:
+            w.put(name, FAKE_BROWSER)
+        open(w.log, "w").close()
+        a = w.start(browser="stay:60", env={"FAKE_REFUSE": refusing, "FAKE_XDG_STATUS": str(xdg_status),
+                                            "PATH": w.bin + ":" + again})
+        # No /__ping from here until the launcher has moved on: that would be a page checking in.
+        refused = w.wait_calls("browser" if refusing == "chromium" else "browser/" + refusing, 1)[0][2]
+        check(refused[0] == "--app=" + address and "--class=voq-the-game" in refused,
+              "%s: the app window's switches, with the window class: %s" % (what, refused))
+        line = "VOQ The Game: %s/%s ended (exit status 1) before the game showed" % (w.bin, refusing)
+        if then:
+            nxt = w.wait_calls(then, 1)[0][2]
+            check(nxt[-1] == address or nxt[0] == "--app=" + address, "%s got the address: %s" % (then, nxt))
+            check(line + "; trying the next way. If no window comes, open %s in a browser." % address
+                  in stderr_of(a), "%s: the failure and the address on standard error:\n%s" % (what, stderr_of(a)))
+        else:
+            wait_text(a, "VOQ The Game: xdg-open ended (exit status 3) before the game showed; nothing else can "
+                         "show it: open %s in a browser." % address)
+            check(line in stderr_of(a), "%s: the browser's failure too:\n%s" % (what, stderr_of(a)))
+        if then == "browser":
+            check(not w.calls("xdg-open"), "%s: no default browser: %s" % (what, w.calls()))
+        else:
+            check(len(w.calls("browser")) == 1, "%s: one chromium, tried once: %s" % (what, w.calls("browser")))
+        check(a.poll() is None and ping() is not None, "%s: still serving" % what)
+        a.kill()
+        a.wait()
+        for _, pid, _ in w.calls():
+            try:
+                os.kill(pid, signal.SIGKILL)
+            except OSError:
+                pass
+        for name in extra:
+            os.remove(os.path.join(w.bin, name))
 
 
 def case_no_socket(w):

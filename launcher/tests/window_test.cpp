@@ -3,10 +3,15 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 #include "voq.hpp"
 
 using namespace voq;
+
+namespace voq_test {
+extern const char *const desktop_entry;
+}
 
 namespace {
 
@@ -150,4 +155,119 @@ TEST(Exists, FilesOnlyAndNeverEmpty) {
   EXPECT_FALSE(exists((dir / "browser.exe" / "below").string()));
   EXPECT_FALSE(exists(""));
   fs::remove_all(dir);
+}
+
+TEST(Window, LinuxAddsAClassOfItsOwn) {
+  auto sw = posixWindowSwitches("http://127.0.0.1:47321/", "/home/p/.local/share/VOQTheGame/window");
+  auto want = windowSwitches("http://127.0.0.1:47321/", "/home/p/.local/share/VOQTheGame/window");
+  want.push_back("--class=voq-the-game");
+  EXPECT_EQ(sw, want);
+}
+
+TEST(Window, TheMenuEntryNamesTheWindowClass) {
+  std::ifstream entry(voq_test::desktop_entry);
+  ASSERT_TRUE(entry) << voq_test::desktop_entry;
+  std::vector<std::string> classes;
+  for (std::string line; std::getline(entry, line);)
+    if (line.rfind("StartupWMClass=", 0) == 0) classes.push_back(line.substr(15));
+  EXPECT_EQ(classes, std::vector<std::string>{kWindowClass}) << "docks tie the window to the entry by it";
+}
+
+// Each way's part in a run of showGame: whether it is there, starts, and how it ends.
+namespace {
+
+struct Part {
+  std::string name;
+  bool window = true;
+  bool usable = true;
+  bool starts = true;
+  int status = 0;
+  bool pings = false;  // the page checks in before the program ends
+};
+
+struct Shown {
+  std::vector<std::string> started;
+  std::vector<int> flagWhileRunning;
+  std::vector<std::string> reports;
+  int flagAfter = -1;
+};
+
+Shown runShow(const std::vector<Part>& parts) {
+  auto run = std::make_shared<Shown>();
+  auto pinged = std::make_shared<bool>(false);
+  auto flag = std::make_shared<std::atomic<std::int32_t>>(0);
+  std::vector<Way> ways;
+  for (const auto& p : parts) ways.push_back({p.name, {"--x"}, p.window});
+  ShowSteps steps;
+  steps.usable = [parts](const std::string& name) {
+    for (const auto& p : parts)
+      if (p.name == name) return p.usable;
+    return false;
+  };
+  steps.start = [parts, run, pinged, flag](const Way& way, std::string* error) -> Waiter {
+    for (const auto& p : parts) {
+      if (p.name != way.program) continue;
+      if (!p.starts) {
+        *error = "No such file or directory";
+        return {};
+      }
+      run->started.push_back(p.name);
+      return [p, run, pinged, flag] {
+        run->flagWhileRunning.push_back(flag->load());
+        if (p.pings) *pinged = true;
+        return p.status;
+      };
+    }
+    return {};
+  };
+  steps.checkedIn = [pinged] { return *pinged; };
+  steps.report = [run](const std::string& text) { run->reports.push_back(text); };
+  steps.background = [](std::function<void()> work) { work(); };  // the whole chain in this thread
+  steps.windowOpen = flag.get();
+  showGame(ways, "http://127.0.0.1:47321/", steps);
+  run->flagAfter = flag->load();
+  return *run;
+}
+
+}  // namespace
+
+TEST(Show, AWayThatEndsBeforeThePageChecksInIsFollowedByTheNext) {
+  const Part missing{"edge", true, false}, broken{"chrome", true, true, false};
+  const Part root{"chromium", true, true, true, 1}, crash{"chromium-browser", true, true, true, 139};
+  const Part shown{"chromium", true, true, true, 1, true}, handed{"chromium", true, true, true, 0};
+  const Part opener{"xdg-open", false}, openerFails{"xdg-open", false, true, true, 4};
+  const Part noOpener{"xdg-open", false, true, false};
+  struct Case {
+    const char* what;
+    std::vector<Part> parts;
+    std::vector<std::string> started;
+    std::vector<int> flags;    // the window-open flag while each started program runs
+    std::vector<std::string> reports;  // a piece of each report, in order
+  } cases[] = {
+      {"refused at once (root): the default browser next", {missing, broken, root, opener},
+       {"chromium", "xdg-open"}, {1, 0},
+       {"chromium ended (exit status 1) before the game showed; trying the next way"}},
+      {"each failing candidate in turn, then the default browser fails too", {root, crash, openerFails},
+       {"chromium", "chromium-browser", "xdg-open"}, {1, 1, 0},
+       {"chromium ended (exit status 1)", "chromium-browser ended (exit status 139)",
+        "xdg-open ended (exit status 4) before the game showed; nothing else can show it"}},
+      {"ended after the page checked in: the game was shown", {shown, opener}, {"chromium"}, {1}, {}},
+      {"ended with status 0: handed to a browser already running", {handed, opener}, {"chromium"}, {1}, {}},
+      {"no candidate at all: the default browser", {missing, opener}, {"xdg-open"}, {0}, {}},
+      {"nothing can be started", {missing, broken, noOpener}, {}, {},
+       {"xdg-open could not be started (No such file or directory)"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Shown run = runShow(c.parts);
+    EXPECT_EQ(run.started, c.started);
+    EXPECT_EQ(run.flagWhileRunning, c.flags);
+    EXPECT_EQ(run.flagAfter, 0);
+    ASSERT_EQ(run.reports.size(), c.reports.size());
+    for (std::size_t i = 0; i < c.reports.size(); ++i) {
+      EXPECT_NE(run.reports[i].find(c.reports[i]), std::string::npos) << run.reports[i];
+      EXPECT_NE(run.reports[i].find("open http://127.0.0.1:47321/ in a browser"), std::string::npos)
+          << "the address to open by hand: " << run.reports[i];
+    }
+  }
 }

@@ -1,13 +1,14 @@
 #!/usr/bin/env python3
 """Checks of the Windows launcher (build-windows/bin/VOQTheGame.exe).
 
-  windows_exe_test.py --exe EXE --game TREE --case pe     subsystem, imports, resources
+  windows_exe_test.py --exe EXE --game TREE --case pe     subsystem, imports, resources, version
   windows_exe_test.py --exe EXE --game TREE --case wine   runs it under wine64: /__ping and /
 The wine case runs in a private network namespace (ctest starts it under `unshare -n`).
 """
 import argparse
 import http.client
 import os
+import re
 import shutil
 import struct
 import subprocess
@@ -91,6 +92,45 @@ class PE:
         return out
 
 
+def release_version(changelog):
+    """The installer's version: the top entry of the Debian changelog."""
+    with open(changelog) as f:
+        m = re.match(r"^\S+ \((\d+\.\d+\.\d+)\) ", f.readline())
+    check(m, "%s: no x.y.z version on its top line" % changelog)
+    return m.group(1)
+
+
+def version_info(data):
+    """((file version, product version) as 4-tuples, {string name: value}) of a VS_VERSIONINFO block."""
+    def block(o):
+        length, vlen, kind = struct.unpack_from("<HHH", data, o)
+        end = data.index(b"\0\0", o + 6)
+        while (end - o - 6) % 2:  # the key ends on a whole UTF-16 character
+            end = data.index(b"\0\0", end + 1)
+        key = data[o + 6:end].decode("utf-16-le")
+        value = (end + 2 + 3) & ~3
+        size = vlen * 2 if kind == 1 else vlen
+        children = (value + size + 3) & ~3
+        return key, data[value:value + size], kind, children, o + length
+
+    key, fixed, _, o, end = block(0)
+    check(key == "VS_VERSION_INFO", "version block key %r" % key)
+    sig, _, fms, fls, pms, pls = struct.unpack_from("<IIIIII", fixed, 0)
+    check(sig == 0xFEEF04BD, "no VS_FIXEDFILEINFO")
+    split = lambda ms, ls: (ms >> 16, ms & 0xFFFF, ls >> 16, ls & 0xFFFF)
+    strings = {}
+    while o < end:
+        key, _, _, table, next_o = block(o)
+        if key == "StringFileInfo":
+            _, _, _, entry, table_end = block(table)  # the one language table
+            while entry < table_end:
+                name, value, _, _, after = block(entry)
+                strings[name] = value.decode("utf-16-le").rstrip("\0")
+                entry = (after + 3) & ~3
+        o = (next_o + 3) & ~3
+    return (split(fms, fls), split(pms, pls)), strings
+
+
 def case_pe(args):
     pe = PE(open(args.exe, "rb").read())
     check(pe.machine == 0x8664, "machine %#x, not amd64" % pe.machine)
@@ -100,7 +140,14 @@ def case_pe(args):
     check({"user32.dll", "ws2_32.dll", "kernel32.dll"} <= dlls, "imports: %s" % sorted(dlls))
 
     res = pe.resources()
-    check(RT_VERSION not in res, "there is a version block")
+    check(RT_VERSION in res and 1 in res[RT_VERSION], "no version information (id 1)")
+    fixed, strings = version_info(res[RT_VERSION][1])
+    want = release_version(args.changelog)
+    numbers = tuple(int(n) for n in want.split(".")) + (0,)
+    check(fixed == (numbers, numbers), "fixed file and product versions %s, want %s" % (fixed, numbers))
+    for key, value in (("FileVersion", want), ("ProductVersion", want), ("ProductName", "VOQ The Game"),
+                       ("FileDescription", "VOQ The Game"), ("OriginalFilename", "VOQTheGame.exe")):
+        check(strings.get(key) == value, "version string %s is %r, want %r" % (key, strings.get(key), value))
     check(RT_MANIFEST in res and 1 in res[RT_MANIFEST], "no application manifest (id 1)")
     manifest = res[RT_MANIFEST][1].decode("utf-8")
     for part in ('name="VOQTheGame"', 'version="1.0.0.0"', 'processorArchitecture="amd64"', 'type="win32"'):
@@ -196,6 +243,8 @@ def main():
     ap.add_argument("--exe", required=True)
     ap.add_argument("--game", required=True)
     ap.add_argument("--marker", default="V")
+    ap.add_argument("--changelog", default=os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
+                                                        "packaging", "linux", "changelog"))
     ap.add_argument("--case", required=True, choices=["pe", "wine"])
     args = ap.parse_args()
     if not os.path.isfile(args.exe):

@@ -1,5 +1,5 @@
 // The game's icon set: a pixel "VOQ" mark on purple and gold, drawn on a coarse
-// grid (16 or 32 cells) and enlarged without smoothing.
+// grid (16, 32 or 48 cells) and enlarged without smoothing.
 //   voq_art_icons <served tree folder> <windows .ico path> [review folder]
 #include <cstdint>
 #include <cstdio>
@@ -24,6 +24,16 @@ using Glyph = std::vector<std::string>;
 const Glyph kBigV = {"##...##", "##...##", "##...##", "##...##", "##...##", ".##.##.", ".##.##.", "..###..", "...#..."};
 const Glyph kBigO = {".#####.", "##...##", "##...##", "##...##", "##...##", "##...##", "##...##", "##...##", ".#####."};
 const Glyph kBigQ = {".#####.", "##...##", "##...##", "##...##", "##...##", "##.#.##", "##..##.", ".####.#", "......#"};
+// The 48-pixel mark's letters (10 x 14, strokes three pixels wide).
+const Glyph kMidV = {"###....###", "###....###", "###....###", "###....###", "###....###", "###....###",
+                     "###....###", ".###..###.", ".###..###.", "..######..", "..######..", "...####...",
+                     "...####...", "....##...."};
+const Glyph kMidO = {"..######..", ".########.", "###....###", "###....###", "###....###", "###....###",
+                     "###....###", "###....###", "###....###", "###....###", "###....###", "###....###",
+                     ".########.", "..######.."};
+const Glyph kMidQ = {"..######..", ".########.", "###....###", "###....###", "###....###", "###....###",
+                     "###....###", "###....###", "###....###", "###.##.###", "###..#####", "###...###.",
+                     ".#########", "..#####.##"};
 const Glyph kSmallV = {"#.#", "#.#", "#.#", "#.#", ".#."};
 const Glyph kSmallO = {".#.", "#.#", "#.#", "#.#", ".#."};
 const Glyph kSmallQ = {".#.", "#.#", "#.#", "##.", ".##"};
@@ -52,7 +62,7 @@ void word(Image &im, const std::vector<const Glyph *> &letters, int x, int y, in
 // Rounded tile: dark purple with a lighter top-left, a gold rim and a purple bevel.
 Image tile(int n, bool roundCorners) {
   Image im(n, n, roundCorners ? kClear : kNight);
-  int r = n >= 32 ? 5 : 3;
+  int r = n >= 48 ? 7 : n >= 32 ? 5 : 3;
   auto inside = [&](int x, int y, int inset) {
     int lo = inset, hi = n - 1 - inset, rr = r - inset;
     if (rr < 1) rr = 1;
@@ -91,6 +101,21 @@ Image markBig(bool round) {
   return im;
 }
 
+// The mark drawn for 48 pixels (the 16 design tripled would be three times as coarse).
+Image markMid(bool round) {
+  Image im = tile(48, round);
+  word(im, {&kMidV, &kMidO, &kMidQ}, 6, 9, 2, 2);
+  for (int x = 8; x <= 39; ++x) im.set(x, 29, kGold), im.set(x, 30, x < 24 ? kGold : kGoldDark), im.set(x + 1, 31, kDeep);
+  const int sparks[] = {12, 23, 34};
+  for (int sx : sparks) {
+    const int sy = 37;
+    for (int d = -2; d <= 2; ++d) im.set(sx + d, sy, kGold), im.set(sx, sy + d, kGold);
+    im.set(sx, sy, kWhite);
+    im.set(sx + 2, sy, kGoldDark), im.set(sx, sy + 2, kGoldDark);
+  }
+  return im;
+}
+
 Image markSmall(bool round) {
   Image im = tile(16, round);
   int x = 2;
@@ -107,6 +132,7 @@ Image markSmall(bool round) {
 // centred on a background tile (for 180, which no grid divides).
 Image icon(int size, bool round) {
   if (size % 32 == 0) return markBig(round).scaled(size / 32);
+  if (size % 48 == 0) return markMid(round).scaled(size / 48);
   if (size % 16 == 0) return markSmall(round).scaled(size / 16);
   int k = size / 36;  // 180 = 5 x 36: the 32 design with a 2-cell margin
   Image grid(36, 36, round ? kClear : kNight);

@@ -668,6 +668,31 @@ TEST(Icons, SizesFormatsAndWindowsGroup) {
   }
 }
 
+// The 48-pixel image is drawn at its size: an enlargement of the 16-pixel design by three would
+// make every 3 x 3 block one colour.
+TEST(Icons, FortyEightIsDrawnAtItsSize) {
+  std::string ico = slurp(voq_test::ico);
+  auto u32 = [&](size_t o) {
+    uint32_t v = 0;
+    for (int i = 3; i >= 0; --i) v = v << 8 | uint8_t(ico[o + size_t(i)]);
+    return v;
+  };
+  size_t at = 0;
+  for (size_t i = 0; i < 5; ++i)
+    if (uint8_t(ico[6 + 16 * i]) == 48) at = u32(6 + 16 * i + 12);
+  ASSERT_NE(at, 0u) << "no 48-pixel image";
+  const size_t pixels = at + 40;  // bottom-up BGRA rows after the header
+  auto px = [&](int x, int y) { return u32(pixels + (size_t(47 - y) * 48 + size_t(x)) * 4); };
+  int mixed = 0;
+  for (int by = 0; by < 48; by += 3)
+    for (int bx = 0; bx < 48; bx += 3) {
+      bool one = true;
+      for (int k = 0; k < 9; ++k) one = one && px(bx + k % 3, by + k / 3) == px(bx, by);
+      mixed += !one;
+    }
+  EXPECT_GT(mixed, 48) << "blocks of three pixels not all one colour: " << mixed << " of 256";
+}
+
 TEST(PngIo, SmallestFormKeepsEveryPixel) {
   fs::path tmp = fs::temp_directory_path() / ("voq_png_test_" + std::to_string(::getpid()));
   fs::create_directories(tmp);

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <thread>
 
 #include "../../platform.hpp"
@@ -48,28 +49,50 @@ std::string openURL(const std::string& address) {
   return {};
 }
 
+// Waits for a started child; its exit status, or 128 + the signal that ended it.
+static int waitFor(pid_t pid) {
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0)
+    if (errno != EINTR) return 1;
+  if (WIFEXITED(status)) return WEXITSTATUS(status);
+  return 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+}
+
 void launchWindow(const std::string& address) {
   // For players without one of the browsers below: the address to open by hand.
-  std::fprintf(stderr, "%s: the game is at %s\n", kTitle, address.c_str());
-  std::fflush(stderr);
+  messageBox(kTitle, "the game is at " + address);
 
   const std::string profile = posixProfileFolder(env);
   std::error_code ec;
   std::filesystem::create_directories(profile, ec);
 
+  // One browser is tried once, however many PATH entries lead to it (/bin and /usr/bin, or
+  // google-chrome and google-chrome-stable): one that failed would only fail again.
+  std::vector<Way> ways;
+  std::set<std::filesystem::path> seen;
   for (const auto& candidate : posixCandidates(env("PATH"))) {
-    if (!exists(candidate) || access(candidate.c_str(), X_OK) != 0) continue;
-    pid_t pid = 0;
-    if (start(candidate, windowSwitches(address, profile), false, &pid) != 0) continue;
-    windowOpen.exchange(1);
-    std::thread([pid] {
-      while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
-      }
-      windowOpen.exchange(0);
-    }).detach();
-    return;
+    auto real = std::filesystem::canonical(candidate, ec);
+    if (!ec && !seen.insert(real).second) continue;
+    ways.push_back({candidate, posixWindowSwitches(address, profile), true});
   }
-  openURL(address);
+  ways.push_back({"xdg-open", {address}, false});
+
+  ShowSteps steps;
+  steps.usable = [](const std::string& path) { return exists(path) && access(path.c_str(), X_OK) == 0; };
+  steps.start = [](const Way& way, std::string* error) -> Waiter {
+    pid_t pid = 0;
+    if (int err = start(way.program, way.args, !way.window, &pid)) {
+      *error = std::strerror(err);
+      return {};
+    }
+    return [pid] { return waitFor(pid); };
+  };
+  const std::int64_t since = lastPing.load();
+  steps.checkedIn = [since] { return lastPing.load() != since; };
+  steps.report = [](const std::string& text) { messageBox(kTitle, text); };
+  steps.background = [](std::function<void()> work) { std::thread(std::move(work)).detach(); };
+  steps.windowOpen = &windowOpen;
+  showGame(std::move(ways), address, std::move(steps));
 }
 
 void endProcess() { std::_Exit(0); }

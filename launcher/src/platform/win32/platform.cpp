@@ -2,6 +2,7 @@
 #include <winsock2.h>
 #include <windows.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <thread>
@@ -79,21 +80,39 @@ void launchWindow(const std::string& address) {
   std::error_code ec;
   std::filesystem::create_directories(std::filesystem::path(wide(profile)), ec);
 
-  for (const auto& candidate : windowsCandidates(env)) {
-    if (!exists(candidate)) continue;
+  std::vector<Way> ways;
+  for (const auto& candidate : windowsCandidates(env))
+    ways.push_back({candidate, windowSwitches(address, profile), true});
+  ways.push_back({"rundll32", {"url.dll,FileProtocolHandler", address}, false});
+
+  ShowSteps steps;
+  steps.usable = [](const std::string& path) { return exists(path); };
+  steps.start = [](const Way& way, std::string* error) -> Waiter {
     PROCESS_INFORMATION pi{};
-    if (!start(candidate, windowSwitches(address, profile), false, &pi)) continue;
+    if (!start(way.program, way.args, !way.window, &pi)) {
+      *error = lastError();
+      return {};
+    }
     CloseHandle(pi.hThread);
-    windowOpen.exchange(1);
     HANDLE process = pi.hProcess;
-    std::thread([process] {
+    return [process] {
       WaitForSingleObject(process, INFINITE);
+      DWORD code = 1;
+      GetExitCodeProcess(process, &code);
       CloseHandle(process);
-      windowOpen.exchange(0);
-    }).detach();
-    return;
-  }
-  openURL(address);
+      return static_cast<int>(code);
+    };
+  };
+  const std::int64_t since = lastPing.load();
+  steps.checkedIn = [since] { return lastPing.load() != since; };
+  // No console here: the lines reach a standard error that was redirected, else nowhere.
+  steps.report = [](const std::string& text) {
+    std::fprintf(stderr, "%s: %s\n", kTitle, text.c_str());
+    std::fflush(stderr);
+  };
+  steps.background = [](std::function<void()> work) { std::thread(std::move(work)).detach(); };
+  steps.windowOpen = &windowOpen;
+  showGame(std::move(ways), address, std::move(steps));
 }
 
 void endProcess() { ExitProcess(0); }
