@@ -112,7 +112,7 @@ test('a slowed fight draws the hero between his steps; his place itself stays th
   f.GAME.assist.set('speed', 60);
   const drawn = [];
   const draw = p.draw;
-  p.draw = function () { drawn.push(this.x); return draw.call(this); };
+  p.draw = function (ctx, view) { drawn.push(view.x(this)); return draw.call(this, ctx, view); };
   f.hold('right');
   f.page.frames(30); // he gets going
   drawn.length = 0;
@@ -129,7 +129,7 @@ test('a slowed fight draws the hero between his steps; his place itself stays th
   for (let i = 1; i < drawn.length; i++) assert.ok(drawn[i] > drawn[i - 1], `frame ${i}: ${drawn[i - 1]} then ${drawn[i]}`);
   const x = p.x;
   f.dbg.render();
-  assert.equal(p.x, x, 'drawing puts him back');
+  assert.equal(p.x, x, 'drawing never moves him');
 });
 
 test('INVINCIBLE: a blow lands with its flash, knock-back and sounds but costs no health', async () => {

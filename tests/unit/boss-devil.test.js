@@ -284,10 +284,10 @@ test('the pieces at rest cover exactly the statue picture, cut at its edge (pixe
   };
   ctx.setTransform(1, 0, 0, 1, 0, 0);
   ctx.clearRect(0, 0, 960, 540);
-  d.draw();
+  d.draw(ctx, f.view());
   const pieces = grab();
   ctx.clearRect(0, 0, 960, 540);
-  GAME.spr('demon', -1190, 0);
+  GAME.spr(ctx, 'demon', -1190, 0);
   const whole = grab();
   const opaque = whole.filter((v) => !v.endsWith(',0')).length;
   assert.ok(opaque > 10000, 'the statue picture is there: ' + opaque);

@@ -369,7 +369,7 @@ test('drawing: the pose at its opacity; a missing picture draws nothing for that
       assert.equal(b.pose(), missing);
       const ctx = f.page.ctx;
       ctx.calls.length = 0;
-      b.draw();
+      b.draw(ctx, f.view());
       const imgs = ctx.ops('drawImage');
       assert.equal(imgs.length, gone ? 0 : 1, `${missing} ${gone ? 'missing' : 'there'}`);
       assert.ok(ctx.ops('fill').length >= 1, 'its shadow on the floor');

@@ -20,7 +20,7 @@ function begin(kit, speed, zi = 0) {
 function frame(kit) {
   const ctx = kit.page.ctx;
   ctx.calls.length = 0;
-  kit.RUN.render();
+  kit.RUN.render(kit.w.GAME.ctx);
   return ctx.calls.slice();
 }
 // font calls of one frame, with the drawn box of each (the glyphs and the one-size drop shadow)

@@ -178,7 +178,7 @@ test('FLASHES: SOFT: the title\'s lamps flicker at a quarter of their swing at m
     const look = (t) => {
       f.G.t = t;
       f.page.ctx.calls.length = 0;
-      f.GAME.renderTitle();
+      f.GAME.renderTitle(f.GAME.ctx);
       return lampLooks(f, spr);
     };
     const lit = look(404);

@@ -167,7 +167,7 @@ test('a build happens once per choice of colours, only while they are worn', asy
   const reads = () => [90, 91].reduce((s, i) => s + ATL[i].getContext('2d').calls.filter((c) => c.op === 'getImageData').length, 0);
   const before = reads();
   G.mode = 'title';
-  w.GAME.renderTitle && w.GAME.renderTitle();
+  w.GAME.renderTitle && w.GAME.renderTitle(w.GAME.ctx);
   assert.equal(reads(), before);
 });
 

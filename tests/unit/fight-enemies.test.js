@@ -239,7 +239,7 @@ test('the zombie boss visibly flickers white while it winds up its charge', asyn
     src.getContext('2d').calls.some((k) => k.op === 'fillRect' && k.comp === 'source-atop' && k.fill === '#ffffff');
   const white = () => {
     ctx.calls.length = 0;
-    b.draw();
+    b.draw(f.page.ctx, f.view());
     return ctx.ops('drawImage').some((c) => whiteCopy(c.args[0]));
   };
   const seen = [];

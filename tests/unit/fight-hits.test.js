@@ -124,7 +124,7 @@ test('shadow: a body 240 px up gets the smallest shadow at its feet line', async
   f.stage(1, { x: 500, y: 440 });
   const calls = f.page.ctx.calls;
   calls.length = 0;
-  f.GAME.shadow({ sx: 300, y: 440, z: 240, w: 26, mul: 1 }, 1, null);
+  f.GAME.shadow(f.GAME.ctx, { w: 26, mul: 1 }, { sx: 300, y: 440, z: 240 }, 1, null);
   const e = calls.find((c) => c.op === 'ellipse');
   assert.deepEqual(e.args.slice(0, 4), [300, 441, 26 * 1.25 * 0.4 + 6, 7 * 0.4]);
 });

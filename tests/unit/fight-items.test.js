@@ -39,7 +39,7 @@ test('items blink from their 1351st step and leave at 1500, also the ones the st
     it.t = t;
     const calls = f.page.ctx.calls;
     calls.length = 0;
-    it.draw();
+    it.draw(f.page.ctx, f.view());
     return calls.some((c) => c.op === 'drawImage');
   };
   const shown = [1200, 1208, 1350, 1351, 1360].map(drawn);

@@ -39,6 +39,8 @@ async function fight(opts = {}) {
       throw new Error('condition not reached in ' + max + ' steps');
     },
     player: () => w.WD.player,
+    // a view of the world as the step left it, for drawing one actor by hand
+    view: () => new w.GAME.dbg.View(w.WD.camX),
     // a stage with the player standing free at (x, y), nothing else around
     stage(i = 1, { x, y, clear = true } = {}) {
       w.GAME.startStage(i);

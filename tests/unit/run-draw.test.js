@@ -19,7 +19,7 @@ function texts() {
 }
 function frame() {
   ctx().calls.length = 0;
-  kit.RUN.render();
+  kit.RUN.render(kit.w.GAME.ctx);
   return ctx().calls;
 }
 function begin(speed = 'normal') {
@@ -198,7 +198,7 @@ test('a missing backdrop or sprite leaves that piece undrawn; a failing drawing 
   const cam = R().camX;
   const extras = kit.w.GAME.drawStageExtras;
   kit.w.GAME.drawStageExtras = () => { throw new Error('boom'); };
-  assert.throws(() => kit.RUN.render(), /boom/);
+  assert.throws(() => kit.RUN.render(kit.w.GAME.ctx), /boom/);
   kit.w.GAME.drawStageExtras = extras;
   assert.equal(R().camX, cam);
   kit.G.alpha = 0;

@@ -349,5 +349,5 @@ test('the touch layer: dino without monsters, wait until the run moves; both gon
   assert.equal(kit.RUN.R, null);
   assert.ok(!layer.classList.contains('dino') && !layer.classList.contains('wait'));
   kit.RUN.step();
-  kit.RUN.render();
+  kit.RUN.render(kit.w.GAME.ctx);
 });

@@ -149,7 +149,7 @@ test('random input for thousands of steps at every speed never throws and draws 
       k.step();
       if (i % 7 === 0) {
         k.G.alpha = rand();
-        k.w.RUN.render();
+        k.w.RUN.render(k.w.GAME.ctx);
       }
     }
   }

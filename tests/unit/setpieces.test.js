@@ -217,7 +217,7 @@ test('the run lamps flicker without sound, never fail and never darken the room'
     if (i % 3) continue;
     const ctx = f.page.ctx;
     ctx.calls.length = 0;
-    f.GAME.drawStageExtras('hospital', 300);
+    f.GAME.drawStageExtras(f.GAME.ctx, new f.GAME.dbg.View(300), 'hospital');
     for (const c of sheetDraws(ctx)) if (c.args[3] === 118) seen.add(c.args[1]);
     cones += coneLays(ctx).length;
     rotations += ctx.ops('rotate').length;
@@ -241,7 +241,7 @@ test('stage extras at any camera: the camera comes back, also when a piece fails
   ctx.calls.length = 0;
   const anims = [];
   f.win.ANIM = { draw: (id, cam, o) => { anims.push([id, cam, !!(o && o.bg)]); throw new Error('broken backdrop'); } };
-  f.GAME.drawStageExtras('graveyard', 700);
+  f.GAME.drawStageExtras(f.GAME.ctx, new f.GAME.dbg.View(700), 'graveyard');
   assert.equal(f.WD.camX, 123);
   assert.deepEqual(anims, [['graveyard', 700, true]]);
   const grass = ctx.ops('drawImage').find((c) => c.args[0].grassFrame != null);
@@ -249,11 +249,11 @@ test('stage extras at any camera: the camera comes back, also when a piece fails
   assert.equal(grass.args[0].grassFrame, Math.floor(f.G.t * 0.2) % 16);
   // a run segment that starts on screen: only the existing columns, in place
   ctx.calls.length = 0;
-  f.GAME.drawStageExtras('graveyard', -300);
+  f.GAME.drawStageExtras(f.GAME.ctx, new f.GAME.dbg.View(-300), 'graveyard');
   const part = ctx.ops('drawImage').find((c) => c.args[0].grassFrame != null);
   assert.deepEqual(part.args.slice(1, 8), [0, 0, 676, 106, 292, 330, 676]);
   ctx.calls.length = 0;
-  f.GAME.drawStageExtras('nowhere', 0);
+  f.GAME.drawStageExtras(f.GAME.ctx, new f.GAME.dbg.View(0), 'nowhere');
   assert.deepEqual(ctx.calls, []);
   delete f.win.ANIM;
 });
@@ -275,7 +275,7 @@ test('malformed lamps, strip or grass fields are ignored with one warning each, 
     f.player().x = f.WD.camX + 600;
     f.step(120);
     for (let i = 0; i < 3; i++) draw(f);
-    f.GAME.drawStageExtras(st.id, 100);
+    f.GAME.drawStageExtras(f.GAME.ctx, new f.GAME.dbg.View(100), st.id);
     f.GAME.runLampsUpdate(st.id);
     const warns = f.page.console.warn.filter((a) => /malformed/.test(String(a[0])));
     assert.equal(warns.length, 1, field + ': one warning');
@@ -355,7 +355,7 @@ test('grass frames: roots stay, tips sway up to six pixels, 16 frames 16 px wide
   for (let i = 0; i < 16; i++) {
     f.G.t = i * 5; // the extras' 0.2 frames a step: frame i
     f.page.ctx.calls.length = 0;
-    f.GAME.drawStageExtras('graveyard', 0);
+    f.GAME.drawStageExtras(f.GAME.ctx, new f.GAME.dbg.View(0), 'graveyard');
     const c = f.page.ctx.ops('drawImage').find((d) => d.args[0].grassFrame != null);
     frames.set(c.args[0].grassFrame, c.args[0]);
   }

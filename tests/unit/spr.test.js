@@ -45,17 +45,17 @@ function draw(p, code) {
 test('spr places the frame by its offsets and scale, rounding the anchor halves upward', async (t) => {
   const p = await page();
   const cases = [
-    { name: 'plain', code: 'GAME.spr("box", 100, 100)', box: [96, 90, 116, 100], px: [[97, 91, RED], [110, 91, BLUE], [113, 97, NONE]] },
-    { name: 'anchor rounding', code: 'GAME.spr("box", 99.5, 100.4)', box: [96, 90, 116, 100] },
-    { name: 'mul 0 is normal size', code: 'GAME.spr("box", 100, 100, { mul: 0 })', box: [96, 90, 116, 100] },
-    { name: 'mul 0.4 on a scale-5 frame: one sheet pixel is a 2 x 2 block', code: 'GAME.spr("box", 100, 100, { mul: 0.4 })', box: [98, 96, 106, 100], px: [[98, 96, RED], [101, 97, RED], [102, 96, BLUE], [105, 97, BLUE], [104, 98, NONE], [105, 99, NONE]] },
-    { name: 'flip mirrors about the anchor', code: 'GAME.spr("box", 100, 100, { flip: true })', box: [84, 90, 104, 100], px: [[85, 91, BLUE], [103, 91, RED], [86, 97, NONE], [90, 97, BLUE]] },
-    { name: 'xs squashes about the anchor', code: 'GAME.spr("box", 100, 100, { xs: 0.5 })', box: [98, 90, 108, 100] },
-    { name: 'flash: a white silhouette', code: 'GAME.spr("box", 100, 100, { flash: true })', box: [96, 90, 116, 100], px: [[97, 91, [255, 255, 255, 255]], [110, 91, [255, 255, 255, 255]], [113, 97, NONE]] },
-    { name: 'flash wins over tint', code: 'GAME.spr("box", 100, 100, { flash: true, tint: "#00ff00" })', px: [[97, 91, [255, 255, 255, 255]]] },
-    { name: 'a translucent tint blends over the art', code: 'GAME.spr("box", 100, 100, { tint: "rgba(0,255,0,0.5)" })', px: [[97, 91, [128, 128, 0, 255]], [110, 91, [0, 128, 128, 255]], [113, 97, NONE]] },
-    { name: 'unknown frame: nothing', code: 'GAME.spr("nope", 100, 100, { flash: true })', box: null },
-    { name: 'frame on a sheet that failed: nothing', code: 'GAME.spr("lost", 100, 100, { tint: "#fff" })', box: null },
+    { name: 'plain', code: 'GAME.spr(GAME.ctx, "box", 100, 100)', box: [96, 90, 116, 100], px: [[97, 91, RED], [110, 91, BLUE], [113, 97, NONE]] },
+    { name: 'anchor rounding', code: 'GAME.spr(GAME.ctx, "box", 99.5, 100.4)', box: [96, 90, 116, 100] },
+    { name: 'mul 0 is normal size', code: 'GAME.spr(GAME.ctx, "box", 100, 100, { mul: 0 })', box: [96, 90, 116, 100] },
+    { name: 'mul 0.4 on a scale-5 frame: one sheet pixel is a 2 x 2 block', code: 'GAME.spr(GAME.ctx, "box", 100, 100, { mul: 0.4 })', box: [98, 96, 106, 100], px: [[98, 96, RED], [101, 97, RED], [102, 96, BLUE], [105, 97, BLUE], [104, 98, NONE], [105, 99, NONE]] },
+    { name: 'flip mirrors about the anchor', code: 'GAME.spr(GAME.ctx, "box", 100, 100, { flip: true })', box: [84, 90, 104, 100], px: [[85, 91, BLUE], [103, 91, RED], [86, 97, NONE], [90, 97, BLUE]] },
+    { name: 'xs squashes about the anchor', code: 'GAME.spr(GAME.ctx, "box", 100, 100, { xs: 0.5 })', box: [98, 90, 108, 100] },
+    { name: 'flash: a white silhouette', code: 'GAME.spr(GAME.ctx, "box", 100, 100, { flash: true })', box: [96, 90, 116, 100], px: [[97, 91, [255, 255, 255, 255]], [110, 91, [255, 255, 255, 255]], [113, 97, NONE]] },
+    { name: 'flash wins over tint', code: 'GAME.spr(GAME.ctx, "box", 100, 100, { flash: true, tint: "#00ff00" })', px: [[97, 91, [255, 255, 255, 255]]] },
+    { name: 'a translucent tint blends over the art', code: 'GAME.spr(GAME.ctx, "box", 100, 100, { tint: "rgba(0,255,0,0.5)" })', px: [[97, 91, [128, 128, 0, 255]], [110, 91, [0, 128, 128, 255]], [113, 97, NONE]] },
+    { name: 'unknown frame: nothing', code: 'GAME.spr(GAME.ctx, "nope", 100, 100, { flash: true })', box: null },
+    { name: 'frame on a sheet that failed: nothing', code: 'GAME.spr(GAME.ctx, "lost", 100, 100, { tint: "#fff" })', box: null },
   ];
   for (const c of cases) {
     await t.test(c.name, () => {
@@ -70,11 +70,11 @@ test('spr opacity: clamped when given, untouched when not', async (t) => {
   const p = await page();
   for (const [alpha, want] of [['1.5', 255], ['1', 255], ['0.5', 128], ['0', 0], ['-1', 0]]) {
     await t.test('alpha ' + alpha, () => {
-      assert.equal(draw(p, `GAME.spr("box", 100, 100, { alpha: ${alpha} })`).at(97, 91)[3], want);
+      assert.equal(draw(p, `GAME.spr(GAME.ctx, "box", 100, 100, { alpha: ${alpha} })`).at(97, 91)[3], want);
     });
   }
   await t.test('missing alpha keeps the current opacity, and spr leaves it as it was', () => {
-    const r = draw(p, 'GAME.ctx.globalAlpha = 0.5; GAME.spr("box", 100, 100); GAME.spr("box", 100, 100, { alpha: 1, flip: true })');
+    const r = draw(p, 'GAME.ctx.globalAlpha = 0.5; GAME.spr(GAME.ctx, "box", 100, 100); GAME.spr(GAME.ctx, "box", 100, 100, { alpha: 1, flip: true })');
     assert.equal(r.at(110, 91)[3], 128);
     assert.equal(p.ctx.globalAlpha, 0.5);
   });
@@ -83,7 +83,7 @@ test('spr opacity: clamped when given, untouched when not', async (t) => {
 test('spr mirrors first, squashes second and rotates third, all about the rounded anchor', async () => {
   const p = await page(false);
   p.ctx.calls.length = 0;
-  p.run('GAME.spr("box", 10.5, 20.4, { rot: Math.PI / 2, xs: 0.5, flip: true })');
+  p.run('GAME.spr(GAME.ctx, "box", 10.5, 20.4, { rot: Math.PI / 2, xs: 0.5, flip: true })');
   const d = p.ctx.ops('drawImage')[0];
   const [a, b, c, dd, e, f] = d.m;
   // rotate(pi/2) . scale(0.5, 1) . scale(-1, 1)
@@ -91,7 +91,7 @@ test('spr mirrors first, squashes second and rotates third, all about the rounde
   [a, b, c, dd, e, f].forEach((v, i) => assert.ok(Math.abs(v - want[i]) < 1e-9, `m[${i}] = ${v}`));
   assert.deepEqual(d.args.slice(1), [0, 0, 4, 2, -4, -10, 20, 10]);
   p.ctx.calls.length = 0;
-  p.run('GAME.spr("box", 0, 0, { xs: 0 }); GAME.spr("box", 0, 0, { xs: -1 }); GAME.spr("box", 0, 0, { xs: 0.01, mul: 0.3 })');
+  p.run('GAME.spr(GAME.ctx, "box", 0, 0, { xs: 0 }); GAME.spr(GAME.ctx, "box", 0, 0, { xs: -1 }); GAME.spr(GAME.ctx, "box", 0, 0, { xs: 0.01, mul: 0.3 })');
   const ms = p.ctx.ops('drawImage').map((x) => x.m[0]);
   assert.deepEqual(ms, [0.02, 0.02, 0.02]);
   assert.deepEqual(p.ctx.ops('drawImage')[2].args.slice(5), [-1, -3, 6, 3], 'offsets rounded, size not');
@@ -124,31 +124,31 @@ test('frames at their own size are laid from copies made once at that size, mirr
     p.run(code);
     return p.ctx.ops('drawImage').map((d) => d.args);
   };
-  const [plain] = laid('GAME.spr("box", 100, 100)');
+  const [plain] = laid('GAME.spr(GAME.ctx, "box", 100, 100)');
   assert.equal(plain.length, 3, 'an unscaled copy');
   assert.deepEqual([plain[0].width, plain[0].height, plain[1], plain[2]], [20, 10, 96, 90]);
-  assert.equal(laid('GAME.spr("box", 100, 100)')[0][0], plain[0], 'the copy is kept');
-  const [flipped] = laid('GAME.spr("box", 100, 100, { flip: true })');
+  assert.equal(laid('GAME.spr(GAME.ctx, "box", 100, 100)')[0][0], plain[0], 'the copy is kept');
+  const [flipped] = laid('GAME.spr(GAME.ctx, "box", 100, 100, { flip: true })');
   assert.notEqual(flipped[0], plain[0], 'the mirrored copy is its own');
   assert.deepEqual(flipped.slice(1), [84, 90]);
-  const [tinted] = laid('GAME.spr("box", 100, 100, { tint: "#00ff00" })');
+  const [tinted] = laid('GAME.spr(GAME.ctx, "box", 100, 100, { tint: "#00ff00" })');
   assert.notEqual(tinted[0], plain[0], 'a tinted copy is its own');
   for (const [what, code] of [['turned', '{ rot: 0.5 }'], ['squashed', '{ xs: 0.5 }'], ['drawn smaller', '{ mul: 0.6 }']]) {
-    assert.equal(laid(`GAME.spr("box", 100, 100, ${code})`)[0].length, 9, what + ': drawn from the sheet');
+    assert.equal(laid(`GAME.spr(GAME.ctx, "box", 100, 100, ${code})`)[0].length, 9, what + ': drawn from the sheet');
   }
   // a costume that changes the frame record gets a new copy; so does an emptied cache
   p.run('GAME.FR.box = GAME.FR.box.slice()');
-  const [changed] = laid('GAME.spr("box", 100, 100)');
+  const [changed] = laid('GAME.spr(GAME.ctx, "box", 100, 100)');
   assert.notEqual(changed[0], plain[0]);
   p.run('GAME.clearSpriteCache()');
-  assert.notEqual(laid('GAME.spr("box", 100, 100)')[0][0], changed[0]);
+  assert.notEqual(laid('GAME.spr(GAME.ctx, "box", 100, 100)')[0][0], changed[0]);
 });
 
 test('the sized copies keep the most recently used 360', async () => {
   const p = await page(false);
   const copy = (colour) => {
     p.ctx.calls.length = 0;
-    p.run(`GAME.spr("box", 0, 0, { tint: ${JSON.stringify(colour)} })`);
+    p.run(`GAME.spr(GAME.ctx, "box", 0, 0, { tint: ${JSON.stringify(colour)} })`);
     return p.ctx.ops('drawImage')[0].args[0];
   };
   const colour = (i) => '#' + i.toString(16).padStart(6, '0');
@@ -169,10 +169,10 @@ test('eye glow sits on the eye point, mirrored with the frame, pulsing with G.t'
     return p.ctx.ops('drawImage');
   };
   const cases = [
-    ['facing as stored', 'GAME.dbg.eyeGlow("eye", 200, 300)', [190, 264, 32, 32]],
-    ['mirrored', 'GAME.dbg.eyeGlow("eye", 200, 300, true)', [178, 264, 32, 32]],
-    ['scaled', 'GAME.dbg.eyeGlow("eye", 200, 300, false, 2)', [180, 228, 64, 64]],
-    ['mirrored and scaled', 'GAME.dbg.eyeGlow("eye", 200.4, 300, true, 0.5)', [189, 282, 16, 16]],
+    ['facing as stored', 'GAME.dbg.eyeGlow(GAME.ctx, "eye", 200, 300)', [190, 264, 32, 32]],
+    ['mirrored', 'GAME.dbg.eyeGlow(GAME.ctx, "eye", 200, 300, true)', [178, 264, 32, 32]],
+    ['scaled', 'GAME.dbg.eyeGlow(GAME.ctx, "eye", 200, 300, false, 2)', [180, 228, 64, 64]],
+    ['mirrored and scaled', 'GAME.dbg.eyeGlow(GAME.ctx, "eye", 200.4, 300, true, 0.5)', [189, 282, 16, 16]],
   ];
   for (const [name, code, want] of cases) {
     await t.test(name, () => {
@@ -185,16 +185,16 @@ test('eye glow sits on the eye point, mirrored with the frame, pulsing with G.t'
   }
   await t.test('pulse', () => {
     p.run('G.t = 10');
-    const a = glow('GAME.dbg.eyeGlow("eye", 100, 0)')[0].alpha;
+    const a = glow('GAME.dbg.eyeGlow(GAME.ctx, "eye", 100, 0)')[0].alpha;
     assert.ok(Math.abs(a - (0.75 + 0.25 * Math.sin(10 * 0.15 + 100 * 0.01))) < 1e-12);
-    const b = glow('GAME.dbg.eyeGlow("eye", 300, 0)')[0].alpha;
+    const b = glow('GAME.dbg.eyeGlow(GAME.ctx, "eye", 300, 0)')[0].alpha;
     assert.notEqual(a, b, 'neighbours pulse out of step');
   });
   await t.test('frames without eye points and unknown names get nothing', () => {
-    assert.equal(glow('GAME.dbg.eyeGlow("box", 0, 0); GAME.dbg.eyeGlow("nope", 0, 0)').length, 0);
+    assert.equal(glow('GAME.dbg.eyeGlow(GAME.ctx, "box", 0, 0); GAME.dbg.eyeGlow(GAME.ctx, "nope", 0, 0)').length, 0);
   });
   await t.test('the glow picture is a red radial gradient', () => {
-    const pic = glow('GAME.dbg.eyeGlow("eye", 0, 0)')[0].args[0];
+    const pic = glow('GAME.dbg.eyeGlow(GAME.ctx, "eye", 0, 0)')[0].args[0];
     const fill = pic.getContext('2d').calls.find((c) => c.op === 'fillRect').fill;
     assert.deepEqual(fill.args, [16, 16, 0, 16, 16, 16]);
     assert.deepEqual(fill.stops, [[0, 'rgba(255,60,40,0.85)'], [0.35, 'rgba(255,20,20,0.35)'], [1, 'rgba(255,0,0,0)']]);

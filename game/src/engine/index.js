@@ -26,6 +26,7 @@ import { loop, render, step } from './loop.js';
 import { fit, onVisibility, watchScreen } from './core/fit.js';
 import { DEVIL_HAND, DEVIL_HAND_C, drawHand, drawSkull } from './bosses/devil/art.js';
 import { setMode } from './core/mode.js';
+import { View } from '../shared/view.js';
 // each kind of enemy registers itself for spawnEnemy when its module loads
 import './bosses/shadow/shadow.js';
 import './bosses/devil/devil.js';
@@ -137,7 +138,7 @@ const GAME = {
   retryStage,
   continueStage,
   hpBonus,
-  dbg: { titlePictures, step, render, eyeGlow, effCanvas, spawnEnemy, yTop, yBot, clampY, addScore, boxHits, loseLife, beginClear, spawnItem, renderHUD, PATK, COMBO, Player, Zombie, Shade, Soldier, Orb, Bullet, PBlade, Item, Duck, INTRO, ORB, BULLET, BLADE, HERO, JUMP, SPECIAL, HURT, BLADES, FOE, ZOMBIE, SHADE, SOLDIER },
+  dbg: { View, titlePictures, step, render, eyeGlow, effCanvas, spawnEnemy, yTop, yBot, clampY, addScore, boxHits, loseLife, beginClear, spawnItem, renderHUD, PATK, COMBO, Player, Zombie, Shade, Soldier, Orb, Bullet, PBlade, Item, Duck, INTRO, ORB, BULLET, BLADE, HERO, JUMP, SPECIAL, HURT, BLADES, FOE, ZOMBIE, SHADE, SOLDIER },
 };
 
 window.G = G;

@@ -8,6 +8,7 @@ import { renderFight } from './screens/scene.js';
 import { TT, renderTitle } from './screens/title.js';
 import { AMB, GLOW_EVERY } from './core/fit.js';
 import { noteFightStep, stepShare } from './core/assist.js';
+import { BehindView, View, keepPlaces } from '../shared/view.js';
 
 const STEP_MS = 1000 / 60;
 const MAX_GAP_MS = 100;      // a longer frame gap counts as this much
@@ -15,7 +16,6 @@ const MAX_STEPS = 5;         // per display frame
 const STEP_EPS = 1e-6;       // float slack so 30 Hz frames (33.33 ms) always make two steps
 // screens in front of a stage or the run that hold its picture still (their steps stop its clock)
 const STILL_MODES = new Set(['paused', 'clear', 'over', 'runmenu']);
-const TWEEN_JUMP = 120;      // a move longer than this in one step (a teleport, a respawn) is drawn where it ends
 
 export function step() {
   G.t++;
@@ -42,41 +42,23 @@ export function step() {
 }
 
 // ---- a slowed fight drawn between its steps ----
-// With fewer steps than display frames, the camera, the actors and the particles are drawn part of the
-// way from where the step before left them (G.alpha of the way), so motion stays smooth.
-let before = null;
+// With fewer steps than display frames, each step starts by noting where the actors and particles
+// are; the frames after it draw everything that share of a step back toward those places (1 - G.alpha),
+// so motion stays smooth. Nothing in the world is moved for a picture.
+let kept = null;   // { step, camX } of the last step that noted places
 function keepFightPlaces() {
   if (stepShare('play') >= 1) {
-    before = null;
+    kept = null;
     return;
   }
-  const places = new Map();
-  for (const e of WD.ents) places.set(e, [e.x, e.y, e.z]);
-  for (const q of WD.parts) places.set(q, [q.x, q.y]);
-  before = { cam: WD.camX, places };
+  keepPlaces(WD.ents, G.t);
+  keepPlaces(WD.parts, G.t);
+  kept = { step: G.t, camX: WD.camX };
 }
 
-const tween = (a, b, k) => (Math.abs(b - a) > TWEEN_JUMP ? b : a + (b - a) * k);
-
-// Moves everything to its drawn place; gives back the way to put it all back.
-function tweenFight() {
-  if (!before || G.mode !== 'play' || stepShare('play') >= 1) return null;
-  const k = 1 - G.alpha;
-  if (k <= 0) return null;
-  const undo = [];
-  const move = (o, f, from) => {
-    const v = o[f];
-    if (typeof v !== 'number' || typeof from !== 'number') return;
-    undo.push([o, f, v]);
-    o[f] = tween(v, from, k);
-  };
-  move(WD, 'camX', before.cam);
-  for (const [o, p] of before.places) {
-    move(o, 'x', p[0]);
-    move(o, 'y', p[1]);
-    if (p.length > 2) move(o, 'z', p[2]);
-  }
-  return () => { for (let i = undo.length - 1; i >= 0; i--) undo[i][0][undo[i][1]] = undo[i][2]; };
+function fightView() {
+  const back = kept && G.mode === 'play' && stepShare('play') < 1 ? 1 - G.alpha : 0;
+  return back > 0 ? new BehindView(WD.camX, kept.camX, back, kept.step) : new View(WD.camX);
 }
 
 export function render() {
@@ -88,20 +70,15 @@ export function render() {
   ctx.fillRect(0, 0, W, H);
   const mode = G.mode;
   if (mode === 'title' || mode === 'menu' || mode === 'boot') {
-    renderTitle();
+    renderTitle(ctx);
     return;
   }
   if ((mode === 'run' || mode === 'runmenu') && has('RUN')) {
-    RUN.render();
+    RUN.render(ctx);
     return;
   }
   if (mode === 'card' || mode === 'story' || !WD.stage || !WD.player) return;
-  const undo = tweenFight();
-  try {
-    renderFight();
-  } finally {
-    if (undo) undo();
-  }
+  renderFight(ctx, fightView());
 }
 
 // ---- the loop ----

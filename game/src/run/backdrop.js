@@ -2,6 +2,7 @@
 import { TRIM, VIEW } from './zones.js';
 import { call, gcall, svc } from './env.js';
 import { S } from './record.js';
+import { View } from '../shared/view.js';
 
 const H = 540;
 
@@ -19,9 +20,9 @@ function blit(ctx, img, Wb, left, a, b) {
   if (c1 > c0) ctx.drawImage(img, c0, 0, c1 - c0, H, x0 + c0 - TRIM, 0, c1 - c0, H);
 }
 
-export function drawBackdrop(ctx) {
+export function drawBackdrop(ctx, view) {
   const R = S.R, Wb = R.segW, img = R.bgImg, z = R.zone;
-  const cam = Math.round(R.camX);
+  const cam = Math.round(view.camX);
   const extras = svc('GAME') && typeof GAME.drawStageExtras === 'function';
   const k0 = Math.floor(cam / Wb), k1 = Math.floor((cam + VIEW - 1) / Wb);
   for (let k = k0; k <= k1; k++) {
@@ -37,14 +38,14 @@ export function drawBackdrop(ctx) {
     if (k % 2 === 0) {
       const left = cam - s0;
       if (img) blit(ctx, img, Wb, left, a, b);
-      if (extras) gcall('drawStageExtras', z.id, left + TRIM);
+      if (extras) gcall('drawStageExtras', ctx, new View(left + TRIM), z.id);
     } else {
       const left = s0 + Wb - cam - VIEW;
       ctx.save();
       ctx.translate(VIEW, 0);
       ctx.scale(-1, 1);
       if (img) blit(ctx, img, Wb, left, VIEW - b, VIEW - a);
-      if (extras) gcall('drawStageExtras', z.id, left + TRIM);
+      if (extras) gcall('drawStageExtras', ctx, new View(left + TRIM), z.id);
       ctx.restore();
       // signs and posters read the right way round
       if (img) {
@@ -59,7 +60,7 @@ export function drawBackdrop(ctx) {
   }
 }
 
-export function drawFront() {
+export function drawFront(view) {
   const R = S.R;
-  call('ANIM', 'draw', R.zone.id, bgLeft(R.camX, R.segW), { front: true });
+  call('ANIM', 'draw', R.zone.id, bgLeft(view.camX, R.segW), { front: true });
 }

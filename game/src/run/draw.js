@@ -1,4 +1,5 @@
-// Drawing the run: backdrop, track, runner, shots, effects; a fraction of a step ahead.
+// Drawing the run: backdrop, track, runner, shots, effects; a fraction of a step ahead (an AheadView
+// handed to every drawing, with the camera and each moving thing that share of a step along).
 import { G, flashScale, gcall, heroPrefix, shakeScale, svc } from './env.js';
 import { BAT_DOWN, BAT_UP, glowPicture, heartFrames, patternCanvas } from './art.js';
 import { drawBackdrop, drawFront } from './backdrop.js';
@@ -6,6 +7,7 @@ import { drawHud } from './hud.js';
 import { drawPick as pick, drawRint as rint, drawRnd as rnd } from './random.js';
 import { S } from './record.js';
 import { TAU } from '../shared/maths.js';
+import { AheadView } from '../shared/view.js';
 
 const AHEAD_MAX = 64;
 const TRANS_HALF = 20;
@@ -26,22 +28,19 @@ const WALK = [0, 1, 2, 1];
 const BAT_BACK = { '#': '#0c0810', o: '#e8414f' }, BAT_FRONT = { '#': '#4a3a62', o: '#ff5060' };
 const ZOMBIE_LOOK_T = 10, SHADE_FADE = 40, CAST_FLASH = 12;
 
-let ctx = null;
-let ahead = 0;      // fraction of a step drawn ahead
 let R = null;
 let drawnCam = null;  // the camera of the last frame drawn (for tests)
 export const lastDrawnCam = () => drawnCam;
 
-const spr = (name, x, y, o) => gcall('spr', name, x, y, o);
-const X = (o) => o.x + (o.vx && !o.dead ? o.vx * ahead : 0) - R.camX;
-const rect = (x, y, w, h, c) => {
+const spr = (ctx, name, x, y, o) => gcall('spr', ctx, name, x, y, o);
+const rect = (ctx, x, y, w, h, c) => {
   ctx.fillStyle = c;
   ctx.fillRect(Math.round(x), Math.round(y), Math.round(w), Math.round(h));
 };
 // A glow from (x, y, r0) to (x1, y1, r1) over the box (bx, by, bw, bh), laid from its picture at whole
 // pixels (added to what is there, as light is).
 const quarter = (v) => Math.round(v * 4) / 4;
-function glow(x, y, r0, r1, c, bx, by, bw, bh, x1 = x, y1 = y) {
+function glow(ctx, x, y, r0, r1, c, bx, by, bw, bh, x1 = x, y1 = y) {
   const pic = glowPicture(quarter(x - bx), quarter(y - by), quarter(r0), quarter(x1 - bx), quarter(y1 - by), quarter(r1), c,
     Math.ceil(bw), Math.ceil(bh));
   if (!pic) return;
@@ -57,65 +56,65 @@ function oncePerStep(t, every) {
   return true;
 }
 
-function drawPit(t) {
-  const gy = R.zone.gy, w = t.w, sx = X(t), x0 = Math.round(sx), top = gy - 12;
+function drawPit(ctx, view, t) {
+  const gy = R.zone.gy, w = t.w, sx = view.sx(t), x0 = Math.round(sx), top = gy - 12;
   const [rim, lip, inside, deep] = PIT_COLS[t.sk] || PIT_OTHER;
-  PIT_INSET.forEach((n, i) => rect(x0 + n - 4, top - 4 + 3 * i, w - 2 * (n - 4), 3, rim));
-  for (let i = 1; i <= 12; i++) rect(x0 + PIT_INSET[i] + 2, top - 4 + 3 * i, w - 2 * (PIT_INSET[i] + 2), 3, i <= 3 ? deep : inside);
-  rect(x0 + 8, top - 4, w - 16, 3, lip);
+  PIT_INSET.forEach((n, i) => rect(ctx, x0 + n - 4, top - 4 + 3 * i, w - 2 * (n - 4), 3, rim));
+  for (let i = 1; i <= 12; i++) rect(ctx, x0 + PIT_INSET[i] + 2, top - 4 + 3 * i, w - 2 * (PIT_INSET[i] + 2), 3, i <= 3 ? deep : inside);
+  rect(ctx, x0 + 8, top - 4, w - 16, 3, lip);
   if (t.sk === 'lava') {
     for (let i = 6; i < w - 6; i += 10) {
       const a = (0.35 + 0.5 * (0.5 + 0.5 * Math.sin(0.15 * R.t + 0.4 * i))).toFixed(2);
-      rect(x0 + i, top + 8 + ((7 * i) % 14), 6, 4, 'rgba(255,226,96,' + a + ')');
+      rect(ctx, x0 + i, top + 8 + ((7 * i) % 14), 6, 4, 'rgba(255,226,96,' + a + ')');
     }
-    glow(sx + w / 2, top + 10, 4, 0.9 * w, 'rgba(255,120,30,0.4)', sx - w / 2, top - w, 2 * w, 1.4 * w);
+    glow(ctx, sx + w / 2, top + 10, 4, 0.9 * w, 'rgba(255,120,30,0.4)', sx - w / 2, top - w, 2 * w, 1.4 * w);
     if (oncePerStep(t, 5)) {
       R.parts.push({ x: t.x + rnd(8, w - 8), y: top + 6, vx: rnd(-0.3, 0.3), vy: rnd(-1.6, -0.6), g: 0, life: rint(14, 24), c: pick(FIRE), s: 4 });
     }
   } else if (t.sk === 'pond') {
-    for (let i = 10; i < w - 10; i += 18) rect(Math.round(sx + i + 3 * Math.sin(0.08 * R.t + i)), top + 8 + 6 * (i % 3), 8, 2, 'rgba(220,240,255,0.55)');
+    for (let i = 10; i < w - 10; i += 18) rect(ctx, Math.round(sx + i + 3 * Math.sin(0.08 * R.t + i)), top + 8 + 6 * (i % 3), 8, 2, 'rgba(220,240,255,0.55)');
   } else if (t.sk === 'grave') {
-    rect(sx - 14, top - 10, 20, 8, rim);
-    rect(sx + w - 6, top - 10, 20, 8, rim);
-    rect(sx - 10, top - 12, 12, 4, lip);
-    rect(sx + w - 2, top - 12, 12, 4, lip);
+    rect(ctx, sx - 14, top - 10, 20, 8, rim);
+    rect(ctx, sx + w - 6, top - 10, 20, 8, rim);
+    rect(ctx, sx - 10, top - 12, 12, 4, lip);
+    rect(ctx, sx + w - 2, top - 12, 12, 4, lip);
   } else {
-    rect(sx + 6, top - 8, 10, 4, lip);
-    rect(sx + w - 20, top - 7, 12, 4, lip);
-    rect(sx + w / 2, top - 9, 8, 3, rim);
+    rect(ctx, sx + 6, top - 8, 10, 4, lip);
+    rect(ctx, sx + w - 20, top - 7, 12, 4, lip);
+    rect(ctx, sx + w / 2, top - 9, 8, 3, rim);
   }
   const ink = '#14101c';
-  rect(sx - 34, gy - 38, 4, 40, ink);
-  rect(sx - 46, gy - 50, 28, 16, ink);
-  rect(sx - 44, gy - 48, 24, 12, '#ffd23a');
-  rect(sx - 33, gy - 46, 2, 6, ink);
-  rect(sx - 33, gy - 38, 2, 2, ink);
+  rect(ctx, sx - 34, gy - 38, 4, 40, ink);
+  rect(ctx, sx - 46, gy - 50, 28, 16, ink);
+  rect(ctx, sx - 44, gy - 48, 24, 12, '#ffd23a');
+  rect(ctx, sx - 33, gy - 46, 2, 6, ink);
+  rect(ctx, sx - 33, gy - 38, 2, 2, ink);
 }
 
-function drawLow(t) {
-  const gy = R.zone.gy, sx = X(t);
+function drawLow(ctx, view, t) {
+  const gy = R.zone.gy, sx = view.sx(t);
   if (t.sk === 'hand') {
     const k = Math.max(0, Math.min(1, t.rise || 0));
     ctx.save();
     ctx.beginPath();
     ctx.rect(Math.round(sx - 30), gy - 120, t.w + 60, 120);
     ctx.clip();
-    spr('lhand26', sx + 16, gy + 80 * (1 - k), { mul: 1.9 });
-    spr('lhand1', sx + 42, gy + 4 + 80 * (1 - k), { mul: 1.6, flip: true });
+    spr(ctx, 'lhand26', sx + 16, gy + 80 * (1 - k), { mul: 1.9 });
+    spr(ctx, 'lhand1', sx + 42, gy + 4 + 80 * (1 - k), { mul: 1.6, flip: true });
     ctx.fillStyle = 'rgba(255,140,40,0.55)';
     ctx.beginPath();
     ctx.ellipse(sx + t.w / 2, gy, t.w / 2 + 8, 6, 0, 0, TAU);
     ctx.fill();
     ctx.restore();
   } else if (t.sk === 'ducks') {
-    for (let i = 0; i < 2; i++) spr('duck' + (Math.floor((t.ph || 0) / 6 + i) % 3), sx + 25 + 52 * i, gy, { flip: true });
+    for (let i = 0; i < 2; i++) spr(ctx, 'duck' + (Math.floor((t.ph || 0) / 6 + i) % 3), sx + 25 + 52 * i, gy, { flip: true });
   } else {
-    spr(PROP_SPRITE[t.sk] || t.sk, sx + t.w / 2, gy);
+    spr(ctx, PROP_SPRITE[t.sk] || t.sk, sx + t.w / 2, gy);
   }
 }
 
-function drawHigh(t) {
-  const gy = R.zone.gy, sx = X(t), cx = sx + t.w / 2, bot = gy - t.z0, rt = R.t;
+function drawHigh(ctx, view, t) {
+  const gy = R.zone.gy, sx = view.sx(t), cx = sx + t.w / 2, bot = gy - t.z0, rt = R.t;
   if (t.sk === 'lamp') {
     const s = 0.08 * Math.sin(0.05 * rt + t.ph);
     const lx = cx + 40 * Math.sin(s), ly = bot - 50;
@@ -125,9 +124,9 @@ function drawHigh(t) {
     ctx.moveTo(cx, 60);
     ctx.lineTo(lx, ly + 2);
     ctx.stroke();
-    spr(R.zone.lamp || 'lamp_c', lx, ly, { rot: s });
+    spr(ctx, R.zone.lamp || 'lamp_c', lx, ly, { rot: s });
     if ((rt + 10 * t.ph) % 40 < 20) {
-      glow(cx, bot + 4, 2, 120, 'rgba(170,215,255,0.22)', cx - 130, bot - 20, 260, 200, cx, bot + 30);
+      glow(ctx, cx, bot + 4, 2, 120, 'rgba(170,215,255,0.22)', cx - 130, bot - 20, 260, 200, cx, bot + 30);
     }
   } else if (t.sk === 'bats') {
     for (let i = 0; i < 3; i++) {
@@ -140,34 +139,34 @@ function drawHigh(t) {
     }
   } else if (t.sk === 'balloons') {
     for (let i = 0; i < 3; i++) {
-      spr(BALLOONS[((t.cols && t.cols[i]) || 0) % 3], cx - 26 + 26 * i, bot + 8 - 18 * (i % 2) + 3 * Math.sin(0.06 * rt + t.ph + i));
+      spr(ctx, BALLOONS[((t.cols && t.cols[i]) || 0) % 3], cx - 26 + 26 * i, bot + 8 - 18 * (i % 2) + 3 * Math.sin(0.06 * rt + t.ph + i));
     }
   } else if (t.sk === 'fireball') {
-    gcall('drawSkull', cx, bot - 24, rt, -1, 0);
+    gcall('drawSkull', ctx, cx, bot - 24, rt, -1, 0);
     if (oncePerStep(t, 3)) {
       R.parts.push({ x: t.x + t.w, y: bot - 24 + rnd(-6, 6), vx: rnd(0.5, 1.5), vy: rnd(-0.8, 0.2), g: 0, life: rint(10, 18), c: pick(FIRE), s: 5 });
     }
   }
 }
 
-function drawHeart(t) {
+function drawHeart(ctx, view, t) {
   const fr = heartFrames();
   const f = fr[((Math.floor(R.t / 5 + 3 * t.ph) % 8) + 8) % 8];
-  const sx = X(t), y = R.zone.gy - t.z - 30;
+  const sx = view.sx(t), y = R.zone.gy - t.z - 30;
   if (f) ctx.drawImage(f, Math.round(sx - f.width / 2), Math.round(y));
   if ((R.t + 40 * t.ph) % 70 < 6) {
-    rect(Math.round(sx - 6) - 1.5, Math.round(y + 4) - 4.5, 3, 9, '#fff');
-    rect(Math.round(sx - 6) - 4.5, Math.round(y + 4) - 1.5, 9, 3, '#fff');
+    rect(ctx, Math.round(sx - 6) - 1.5, Math.round(y + 4) - 4.5, 3, 9, '#fff');
+    rect(ctx, Math.round(sx - 6) - 4.5, Math.round(y + 4) - 1.5, 9, 3, '#fff');
   }
 }
 
-function drawPick(t) {
-  const sx = X(t), y = R.zone.gy - t.z - 40 + 4 * Math.sin(0.1 * R.t);
+function drawPick(ctx, view, t) {
+  const sx = view.sx(t), y = R.zone.gy - t.z - 40 + 4 * Math.sin(0.1 * R.t);
   const shield = t.sk === 'shield';
-  glow(sx, y, 2, 34, shield ? 'rgba(120,220,255,0.45)' : 'rgba(180,140,240,0.45)', sx - 36, y - 36, 72, 72);
+  glow(ctx, sx, y, 2, 34, shield ? 'rgba(120,220,255,0.45)' : 'rgba(180,140,240,0.45)', sx - 36, y - 36, 72, 72);
   if (!shield) {
-    gcall('drawBlade', sx - 6, y - 4, 0.6, 1.4);
-    gcall('drawBlade', sx + 6, y + 4, -0.6, 1.4);
+    gcall('drawBlade', ctx, sx - 6, y - 4, 0.6, 1.4);
+    gcall('drawBlade', ctx, sx + 6, y + 4, -0.6, 1.4);
     return;
   }
   ctx.beginPath();
@@ -177,11 +176,11 @@ function drawPick(t) {
   ctx.lineWidth = 4;
   ctx.strokeStyle = '#bff0ff';
   ctx.stroke();
-  rect(sx - 7, y - 10, 5, 5, '#fff');
+  rect(ctx, sx - 7, y - 10, 5, 5, '#fff');
 }
 
-function drawFoe(f) {
-  const gy = R.zone.gy, sx = X(f), age = f.t;
+function drawFoe(ctx, view, f) {
+  const gy = R.zone.gy, sx = view.sx(f), age = f.t;
   ctx.fillStyle = 'rgba(0,0,0,0.35)';
   ctx.beginPath();
   ctx.ellipse(sx, gy + 1, 34, 7, 0, 0, TAU);
@@ -190,20 +189,20 @@ function drawFoe(f) {
   const fall = f.dead && f.fk !== 'shade' ? (Math.PI / 2) * Math.min(1, age / ZOMBIE_LOOK_T) : 0;
   const y = (f.dead && f.fk !== 'shade' ? gy - 22 : gy) - f.z;
   if (f.fk === 'zombie') {
-    spr(f.base + (f.variant ? '_' + f.variant : '') + '_walk' + WALK[f.fr & 3], sx, y, { flip: true, rot: fall || undefined });
+    spr(ctx, f.base + (f.variant ? '_' + f.variant : '') + '_walk' + WALK[f.fr & 3], sx, y, { flip: true, rot: fall || undefined });
   } else if (f.fk === 'shade') {
     const pre = 'shade' + (f.variant ? '_' + f.variant : '');
     let pose = '_idle';
     if (f.dead) pose = '_die' + Math.min(2, Math.floor(age / 12));
     else if (f.state === 'cast') pose = f.ct < CAST_FLASH ? '_hurt1' : '_hurt0';
-    spr(pre + pose, sx, gy - f.z, f.dead ? { alpha: 1 - age / SHADE_FADE } : undefined);
+    spr(ctx, pre + pose, sx, gy - f.z, f.dead ? { alpha: 1 - age / SHADE_FADE } : undefined);
   } else {
     const shooting = f.state === 'shoot' && f.ct % 10 < 6;
-    spr(f.pre + (shooting && !f.dead ? '_shoot' : '_idle'), sx, y, { flip: true, rot: fall || undefined });
+    spr(ctx, f.pre + (shooting && !f.dead ? '_shoot' : '_idle'), sx, y, { flip: true, rot: fall || undefined });
     if (!f.dead && f.state === 'aim') {
       ctx.save();
       ctx.globalAlpha = Math.max(0, Math.min(1, 0.35 + 0.3 * Math.sin(0.6 * f.ct)));
-      rect(0, gy - 88, Math.max(0, sx - 104), 2, '#ff3040');
+      rect(ctx, 0, gy - 88, Math.max(0, sx - 104), 2, '#ff3040');
       ctx.restore();
     }
   }
@@ -227,21 +226,21 @@ function runnerPose(p) {
 }
 
 
-function drawRunner() {
+function drawRunner(ctx) {
   const p = R.p, gy = R.zone.gy;
   if (p.inv > 0 && Math.floor(p.inv / 4) % 2 === 1) return;
   const pre = heroPrefix(R.zone.outfit);
   const name = pre + runnerPose(p);
   const sx = p.sx;
-  if (p.state !== 'fall') gcall('shadow', { sx, y: gy, z: p.z, w: 26 }, 1, p.z > 0 ? pre + 'idle' : name);
+  if (p.state !== 'fall') gcall('shadow', ctx, { w: 26 }, { sx, y: gy, z: p.z }, 1, p.z > 0 ? pre + 'idle' : name);
   if (p.state === 'fall') {
     ctx.save();
     ctx.beginPath();
     ctx.rect(0, 0, 960, gy + 24);
     ctx.clip();
-    spr(name, sx, gy - p.z);
+    spr(ctx, name, sx, gy - p.z);
     ctx.restore();
-  } else spr(name, sx, gy - p.z);
+  } else spr(ctx, name, sx, gy - p.z);
   if (p.shield) {
     ctx.save();
     ctx.globalAlpha = 0.45 + 0.15 * Math.sin(0.2 * R.t);
@@ -254,13 +253,13 @@ function drawRunner() {
   }
 }
 
-function drawShot(s) {
-  const gy = R.zone.gy, sx = X(s);
-  if (s.type === 'blade') gcall('drawBlade', sx, gy - s.z, 0.7 * s.t, 1.6);
+function drawShot(ctx, view, s) {
+  const gy = R.zone.gy, sx = view.sx(s);
+  if (s.type === 'blade') gcall('drawBlade', ctx, sx, gy - s.z, 0.7 * s.t, 1.6);
   else if (s.type === 'bullet') {
-    rect(sx - 8, gy - s.z - 2, 16, 4, '#ffe070');
-    rect(Math.round(sx + 8), gy - s.z - 1, 26, 2, 'rgba(255,200,80,.35)');
-  } else spr(s.variant ? 'orb_' + s.variant : 'orb', sx, gy - s.z, { rot: -0.25 * s.t });
+    rect(ctx, sx - 8, gy - s.z - 2, 16, 4, '#ffe070');
+    rect(ctx, Math.round(sx + 8), gy - s.z - 1, 26, 2, 'rgba(255,200,80,.35)');
+  } else spr(ctx, s.variant ? 'orb_' + s.variant : 'orb', sx, gy - s.z, { rot: -0.25 * s.t });
 }
 
 // The shake's offset: new each frame of the run, held behind its pause and end screens so the
@@ -273,29 +272,29 @@ function shakeOffset(live) {
   return held;
 }
 
-function drawWorld(live) {
+function drawWorld(ctx, view, live) {
   const [ox, oy] = shakeOffset(live);
   ctx.save();
   if (R.shake > 0) ctx.translate(ox, oy);
-  drawBackdrop(ctx);
-  for (const q of R.amb) rect(X(q), q.y, q.s, q.paper ? q.s * 0.7 : q.s, q.c);
+  drawBackdrop(ctx, view);
+  for (const q of R.amb) rect(ctx, view.sx(q), q.y, q.s, q.paper ? q.s * 0.7 : q.s, q.c);
   const th = R.things;
-  for (const t of th) if (t.kind === 'pit') drawPit(t);
-  for (const t of th) if (t.kind === 'low' && !t.dead) drawLow(t);
-  for (const t of th) if (t.kind === 'coin') drawHeart(t);
-  for (const t of th) if (t.kind === 'pick') drawPick(t);
-  for (const t of th) if (t.kind === 'foe') drawFoe(t);
-  drawRunner();
-  for (const t of th) if (t.kind === 'high' && !t.dead) drawHigh(t);
-  for (const s of R.shots) drawShot(s);
-  for (const q of R.parts) rect(X(q), q.y, q.s, q.s, q.c);
+  for (const t of th) if (t.kind === 'pit') drawPit(ctx, view, t);
+  for (const t of th) if (t.kind === 'low' && !t.dead) drawLow(ctx, view, t);
+  for (const t of th) if (t.kind === 'coin') drawHeart(ctx, view, t);
+  for (const t of th) if (t.kind === 'pick') drawPick(ctx, view, t);
+  for (const t of th) if (t.kind === 'foe') drawFoe(ctx, view, t);
+  drawRunner(ctx);
+  for (const t of th) if (t.kind === 'high' && !t.dead) drawHigh(ctx, view, t);
+  for (const s of R.shots) drawShot(ctx, view, s);
+  for (const q of R.parts) rect(ctx, view.sx(q), q.y, q.s, q.s, q.c);
   const font = svc('PFont');
-  if (font) for (const f of R.fx) font.draw(ctx, f.s, f.x - R.camX, f.y - 0.8 * f.t, 3, f.c, 'center');
-  drawFront();
+  if (font) for (const f of R.fx) font.draw(ctx, f.s, f.x - view.camX, f.y - 0.8 * f.t, 3, f.c, 'center');
+  drawFront(view);
   ctx.restore();
 }
 
-function veil(c, a) {
+function veil(ctx, c, a) {
   ctx.save();
   ctx.globalAlpha = Math.max(0, Math.min(1, a));
   ctx.fillStyle = c;
@@ -311,27 +310,17 @@ export function aheadFraction(run, alpha) {
   return [a, d];
 }
 
-export function render() {
+export function render(ctx) {
   R = S.R;
-  const g = svc('GAME');
-  if (!R || !g || !g.ctx) return;
-  ctx = g.ctx;
-  const cam = R.camX;
+  if (!R || !ctx) return;
   // behind the pause and end screens the run stands still: nothing is drawn ahead
-  const g2 = G();
-  const [a, d] = g2.mode === 'run' ? aheadFraction(R, g2.alpha) : [0, 0];
-  ahead = a;
-  R.camX = cam + d * a;
-  drawnCam = R.camX;
-  try {
-    drawWorld(g2.mode === 'run');
-    if (R.flashT > 0) veil(R.flashC, (R.flashT / R.flashMax) * flashScale());
-    if (R.trans >= 0) veil('#000', R.trans < TRANS_HALF ? R.trans / TRANS_HALF : 1 - (R.trans - TRANS_HALF) / TRANS_HALF);
-    gcall('drawVignette', null);
-    drawHud(ctx, R);
-  } finally {
-    R.camX = cam;
-    ahead = 0;
-  }
+  const g = G();
+  const [a, d] = g.mode === 'run' ? aheadFraction(R, g.alpha) : [0, 0];
+  const view = new AheadView(R.camX + d * a, a);
+  drawnCam = view.camX;
+  drawWorld(ctx, view, g.mode === 'run');
+  if (R.flashT > 0) veil(ctx, R.flashC, (R.flashT / R.flashMax) * flashScale());
+  if (R.trans >= 0) veil(ctx, '#000', R.trans < TRANS_HALF ? R.trans / TRANS_HALF : 1 - (R.trans - TRANS_HALF) / TRANS_HALF);
+  gcall('drawVignette', ctx, null);
+  drawHud(ctx, R, view);
 }
-

@@ -26,9 +26,9 @@ const assist = (fn) => {
 };
 export const assistOn = () => assist('on');
 export const invincible = () => assist('invincible');
-export function drawAssistTag() {
+export function drawAssistTag(ctx) {
   const a = game() && GAME.assist;
-  if (a && typeof a.drawTag === 'function') a.drawTag();
+  if (a && typeof a.drawTag === 'function') a.drawTag(ctx);
 }
 
 // A stored best reads as a whole number of points, or 0 when it is anything else.

@@ -61,7 +61,7 @@ function startText(touch, I) {
 // A run with an assist on sets no record.
 export const isRecord = (R) => !R.assisted && R.best > 0 && R.score > R.best;
 
-export function drawHud(ctx, R) {
+export function drawHud(ctx, R, view) {
   const font = svc('PFont');
   const I = svc('Input');
   const txt = (s, x, y, sc, c, al) => { if (font) font.draw(ctx, s, x, y, sc, c, al || 'left'); };
@@ -78,7 +78,7 @@ export function drawHud(ctx, R) {
   ctx.beginPath();
   ctx.rect(10, 4, 46, 46);
   ctx.clip();
-  gcall('spr', heroPrefix(R.zone.outfit) + 'idle', 18, 109, { mul: 0.6 });
+  gcall('spr', ctx, heroPrefix(R.zone.outfit) + 'idle', 18, 109, { mul: 0.6 });
   ctx.restore();
   ctx.strokeStyle = '#3b2d5c';
   ctx.lineWidth = 3;
@@ -91,7 +91,7 @@ export function drawHud(ctx, R) {
   const countW = font ? font.width(coins, COUNT_SIZE) + COUNT_SIZE : 0;
   const countRight = Math.max(COUNT_RIGHT, ICON_X + ((hi && hi.width) || ICON_W) + COUNT_GAP + countW);
   txt(coins, countRight, 6, COUNT_SIZE, '#ffe070', 'right');
-  gcall('bar', 68, 24, 252, 12, Math.max(0, Math.min(1, R.camX / R.zoneEnd)), '#ffd23a');
+  gcall('bar', ctx, 68, 24, 252, 12, Math.max(0, Math.min(1, view.camX / R.zoneEnd)), '#ffd23a');
   // purple bar: the special at FAST, the speed otherwise
   ctx.fillStyle = '#1d1530';
   ctx.fillRect(68, 44, 252, 5);
@@ -103,7 +103,7 @@ export function drawHud(ctx, R) {
   if (fast) {
     for (let i = 0; i < 5; i++) {
       ctx.globalAlpha = i >= p.blades ? 0.22 : 1;
-      gcall('drawBlade', 356 + 12 * i, 44, -0.45, 0.72);
+      gcall('drawBlade', ctx, 356 + 12 * i, 44, -0.45, 0.72);
     }
     ctx.globalAlpha = 1;
     if (p.shield) {
@@ -152,5 +152,5 @@ export function drawHud(ctx, R) {
     txt(Math.floor(R.dist / METRE) + ' M', x, 504, 2, '#fff', al);
     if (full) txt('SP READY - SMASH EVERYTHING', x, 524, 1, '#e2c8ff', al);
   }
-  drawAssistTag();
+  drawAssistTag(ctx);
 }

@@ -1,6 +1,6 @@
 // Actors, hit boxes and their resolution, effects and particles, shadows and speech bubbles.
 import { has } from '../../shared/services.js';
-import { FR, clamp, ctx, rint, rnd, sign } from '../core/frame.js';
+import { FR, clamp, rint, rnd, sign } from '../core/frame.js';
 import { G, WD } from '../core/state.js';
 import { spr } from '../gfx/sprites.js';
 import { F_FEET, F_FEET_HALF, F_H, F_OX, F_OY, F_SCALE, F_W } from '../../shared/atlas-frame.js';
@@ -64,9 +64,6 @@ export class Actor {
     if (!statesOf(this.constructor).has(name)) throw new Error(`${this.constructor.name}: unknown state ${name}`);
     this._state = name;
   }
-  get sx() {
-    return this.x - WD.camX;
-  }
   set(state) {
     this.state = state;
     this.t = 0;
@@ -79,6 +76,7 @@ export class Actor {
     if (this.bubble && this.bubble.t > 0) this.bubble.t--;
   }
   update() {}
+  // draw(ctx, view): drawn on ctx at the place the view gives it (view.at(this)), against its camera
   draw() {}
   takeHit() {}
 }
@@ -168,28 +166,29 @@ export function shake(v) {
   if (v > WD.shake) WD.shake = v;
 }
 
-export function ellipse(x, y, rx, ry) {
+export function ellipse(ctx, x, y, rx, ry) {
   ctx.beginPath();
   ctx.ellipse(x, y, Math.max(0, rx), Math.max(0, ry), 0, 0, TAU);
 }
 
-export function shadow(a, scale, fname, flip, lying) {
+// The shadow on the floor under actor a, drawn at its place d ({sx, y, z}: view.at(a)).
+export function shadow(ctx, a, d, scale, fname, flip, lying) {
   const f = fname ? FR[fname] : null;
-  const hz = clamp(1 - (a.z || 0) / 400, 0.4, 1);
+  const hz = clamp(1 - (d.z || 0) / 400, 0.4, 1);
   const m = a.mul || 1;
   const s = (scale || 1) * m * hz;
-  const sx = a.sx;
+  const sx = d.sx;
   ctx.fillStyle = 'rgba(0,0,0,0.35)';
   if (lying && f) {
     const wd = f[F_W] * f[F_SCALE] * m;
     const x0 = f[F_OX] * m;
-    const bottom = a.y + f[F_OY] * m + f[F_H] * f[F_SCALE] * m;
+    const bottom = d.y + f[F_OY] * m + f[F_H] * f[F_SCALE] * m;
     const cx = flip ? sx - (x0 + wd / 2) : sx + (x0 + wd / 2);
-    ellipse(cx, Math.min(a.y + 1, bottom - 1), wd * 0.42 * hz, 7 * m);
+    ellipse(ctx, cx, Math.min(d.y + 1, bottom - 1), wd * 0.42 * hz, 7 * m);
   } else {
     const off = f && f[F_FEET] ? f[F_FEET] * m * (flip ? -1 : 1) : 0;
     const rx = f && f[F_FEET_HALF] != null ? clamp(f[F_FEET_HALF] * 1.05 + 9, 20, 64) * s : a.w * 1.25 * s + 6;
-    ellipse(sx + off, Math.round(a.y) + 1, rx, 7 * s);
+    ellipse(ctx, sx + off, Math.round(d.y) + 1, rx, 7 * s);
   }
   ctx.fill();
 }
@@ -205,7 +204,7 @@ const bubbleBox = (left, top, bw) => ({ x0: left, x1: left + bw, y0: top - CORNE
 const boxesMeet = (a, b) => a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
 const inArea = (b) => b.x0 >= BUBBLE_AREA.x0 && b.x1 <= BUBBLE_AREA.x1 && b.y0 >= BUBBLE_AREA.y0 && b.y1 <= BUBBLE_AREA.y1;
 
-function paintBubble(words, left, top, bw) {
+function paintBubble(ctx, words, left, top, bw) {
   const bh = BUBBLE_H;
   ctx.fillStyle = '#000';
   ctx.fillRect(left, top, bw, bh);
@@ -222,14 +221,15 @@ function paintBubble(words, left, top, bw) {
   PFont.draw(ctx, words, left + 14, top + 8, 2, '#fff', 'left', null);
 }
 
-export function drawBubble(a) {
+// Actor a's speech bubble over its drawn place d.
+export function drawBubble(ctx, a, d) {
   const b = a.bubble;
   if (!b || !(b.t > 0) || !has('PFont')) return;
   const bw = PFont.width(b.text, 2) + BUBBLE_PAD;
-  const top = a.y - a.z - a.h * (a.mul || 1) - 48;
-  const left = Math.round(a.sx - bw / 2);
+  const top = d.y - d.z - a.h * (a.mul || 1) - 48;
+  const left = Math.round(d.sx - bw / 2);
   if (laying) laying.list.push({ words: b.text, left, top, bw, hero: a.team === 'player' });
-  else paintBubble(b.text, left, top, bw);
+  else paintBubble(ctx, b.text, left, top, bw);
 }
 
 // The nearest free spot for a bubble: its own, else one beside, above or below what is in the way
@@ -265,7 +265,7 @@ function freeSpot(q, taken) {
 export function holdBubbles(keepOff) {
   laying = { list: [], keepOff: Array.isArray(keepOff) ? keepOff : [] };
 }
-export function layBubbles() {
+export function layBubbles(ctx) {
   const l = laying;
   laying = null;
   if (!l || !l.list.length || !has('PFont')) return;
@@ -274,12 +274,12 @@ export function layBubbles() {
   for (const q of l.list.filter((b) => !b.hero).concat(l.list.filter((b) => b.hero))) {
     const [left, top] = freeSpot(q, taken);
     taken.push(bubbleBox(left, top, q.bw));
-    paintBubble(q.words, left, top, q.bw);
+    paintBubble(ctx, q.words, left, top, q.bw);
   }
 }
 
-export function drawFx() {
-  const cam = WD.camX;
+export function drawFx(ctx, view) {
+  const cam = view.camX;
   for (const f of WD.fx) {
     const k = f.t / f.life;
     const x = f.x - cam;
@@ -300,13 +300,13 @@ export function drawFx() {
     } else if (f.type === 'text') {
       if (has('PFont')) PFont.draw(ctx, f.text, x, f.y - 0.8 * f.t, 3, f.col, 'center');
     } else if (f.type === 'ghost') {
-      spr(f.frame, x, f.y, { flip: f.flip, alpha: 0.5 * (1 - k), tint: 'rgba(232,65,79,0.6)' });
+      spr(ctx, f.frame, x, f.y, { flip: f.flip, alpha: 0.5 * (1 - k), tint: 'rgba(232,65,79,0.6)' });
     } else if (f.type === 'ring') {
       ctx.save();
       ctx.globalAlpha = clamp(1 - k, 0, 1);
       ctx.strokeStyle = f.c;
       ctx.lineWidth = 6 * (1 - k) + 2;
-      ellipse(x, f.y, 20 + 110 * k, 5 + 24 * k);
+      ellipse(ctx, x, f.y, 20 + 110 * k, 5 + 24 * k);
       ctx.stroke();
       ctx.restore();
     }

@@ -198,20 +198,20 @@ export class Enemy extends Actor {
   lying() {
     return (this.state === 'down' || this.state === 'dead') && (this.landed || this.z < FOE.lyingZ);
   }
-  // a body on the floor, getting up, or standing (zombies and soldiers)
-  drawBody(fname, flip, m, whiteFrom, shadowFrame, eyes) {
+  // a body on the floor, getting up, or standing (zombies and soldiers), at its drawn place d
+  drawBody(ctx, d, fname, flip, m, whiteFrom, shadowFrame, eyes) {
     if (this.dead && this.landed && Math.floor(this.t / FOE.blinkEvery) % 2 === 1) return false;
     const o = { flip, mul: m, flash: this.flash > whiteFrom };
     if (this.lying()) {
-      shadow(this, 1, null, flip);
-      spr(fname, this.sx, this.y - this.z - FOE.lyingLift * m, Object.assign(o, { rot: (-this.face * Math.PI) / 2 }));
+      shadow(ctx, this, d, 1, null, flip);
+      spr(ctx, fname, d.sx, d.y - d.z - FOE.lyingLift * m, Object.assign(o, { rot: (-this.face * Math.PI) / 2 }));
     } else if (this.state === 'getup') {
-      shadow(this, 1, shadowFrame, flip);
-      spr(fname, this.sx, this.y, Object.assign(o, { rot: (-this.face * Math.PI) / 4 }));
+      shadow(ctx, this, d, 1, shadowFrame, flip);
+      spr(ctx, fname, d.sx, d.y, Object.assign(o, { rot: (-this.face * Math.PI) / 4 }));
     } else {
-      shadow(this, 1, shadowFrame, flip);
-      spr(fname, this.sx, this.y - this.z, o);
-      if (eyes) eyeGlow(fname, this.sx, this.y - this.z, flip, m);
+      shadow(ctx, this, d, 1, shadowFrame, flip);
+      spr(ctx, fname, d.sx, d.y - d.z, o);
+      if (eyes) eyeGlow(ctx, fname, d.sx, d.y - d.z, flip, m);
     }
     return true;
   }

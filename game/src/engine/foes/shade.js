@@ -152,17 +152,18 @@ export class Shade extends Enemy {
       default: return 'idle';
     }
   }
-  draw() {
+  draw(ctx, view) {
+    const d = view.at(this);
     const flip = this.face > 0;
     const fname = this.pfx + '_' + this.pose();
     const S = SHADE.swipe;
-    shadow(this, SHADE.shadow, this.pfx + '_idle', flip);
+    shadow(ctx, this, d, SHADE.shadow, this.pfx + '_idle', flip);
     const live = this.state === 'swipe' && this.t > S.from && this.t < S.to;
-    spr(fname, this.sx, this.y - this.z, {
+    spr(ctx, fname, d.sx, d.y - d.z, {
       flip, mul: this.mul, alpha: this.alpha, flash: this.flash > SHADE.whiteFrom,
       rot: live ? S.tilt * this.face : 0, tint: this.boss ? SHADE.bossTint : undefined,
     });
-    drawBubble(this);
+    drawBubble(ctx, this, d);
   }
 }
 

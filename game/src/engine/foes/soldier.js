@@ -1,5 +1,5 @@
 // Soldiers keep their distance and shoot along the floor; close up they strike with the rifle butt.
-import { clamp, ctx, rint } from '../core/frame.js';
+import { clamp, rint } from '../core/frame.js';
 import { WD } from '../core/state.js';
 import { sfx } from '../core/kit.js';
 import { registerKind } from '../actors/kinds.js';
@@ -86,21 +86,22 @@ export class Soldier extends Enemy {
     if (s === 'butt') return this.t > B.from && this.t < B.to ? 'walk1' : 'idle';
     return ['walk0', 'idle', 'walk1', 'idle'][this.anim];
   }
-  draw() {
+  draw(ctx, view) {
+    const d = view.at(this);
     const fname = this.pfx + this.pose();
     const flip = this.face < 0;
-    if (!this.drawBody(fname, flip, 1, SOLDIER.whiteFrom, fname, false)) return;
+    if (!this.drawBody(ctx, d, fname, flip, 1, SOLDIER.whiteFrom, fname, false)) return;
     if (this.state === 'aim') {
       // the aiming line, from the muzzle along the floor
       const L = SOLDIER.laser;
       ctx.save();
       ctx.globalAlpha = clamp(L.alpha + L.pulse * Math.sin(L.rate * this.t), 0, 1);
       ctx.fillStyle = L.colour;
-      const bx = this.sx + SOLDIER.shoot.spark * this.face, by = this.y - GUN_Z;
+      const bx = d.sx + SOLDIER.shoot.spark * this.face, by = d.y - GUN_Z;
       ctx.fillRect(this.face > 0 ? bx : bx - L.len, by - L.h / 2, L.len, L.h);
       ctx.restore();
     }
-    drawBubble(this);
+    drawBubble(ctx, this, d);
   }
 }
 

@@ -135,14 +135,15 @@ export class Zombie extends Enemy {
     if (s === 'wind' || s === 'lunge' || s === 'cwind') return 'walk2';
     return 'walk' + ZW[this.anim];
   }
-  draw() {
+  draw(ctx, view) {
+    const d = view.at(this);
     const fname = this.pfx + this.pose();
     const flip = this.face < 0;
     // the charge wind-up flickers with short flashes that the usual hit-flash threshold would hide
     const whiteFrom = this.state === 'cwind' ? 0 : ZOMBIE.whiteFrom;
-    if (!this.drawBody(fname, flip, this.mul, whiteFrom, this.pfx + 'walk0', true)) return;
-    if (this.state === 'dizzy') drawStars(this.sx, this.y - this.z - sprH(fname, this.mul) - ZOMBIE.dizzy.starsUp, sceneT());
-    drawBubble(this);
+    if (!this.drawBody(ctx, d, fname, flip, this.mul, whiteFrom, this.pfx + 'walk0', true)) return;
+    if (this.state === 'dizzy') drawStars(ctx, d.sx, d.y - d.z - sprH(fname, this.mul) - ZOMBIE.dizzy.starsUp, sceneT());
+    drawBubble(ctx, this, d);
   }
 }
 

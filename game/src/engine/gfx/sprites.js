@@ -1,5 +1,5 @@
 // Sprite drawing from the atlas: straight, mirrored, tinted copies, eye glow.
-import { ATL, FR, clamp, ctx } from '../core/frame.js';
+import { ATL, FR, clamp } from '../core/frame.js';
 import { sceneT } from '../core/state.js';
 import { F_EYES_LEN, F_EYE_X, F_EYE_Y, F_H, F_OX, F_OY, F_SCALE, F_SHEET, F_W, F_X, F_Y } from '../../shared/atlas-frame.js';
 
@@ -74,7 +74,7 @@ function sizedCopy(name, f, src, sx, sy, flip, effect) {
   return c;
 }
 
-export function spr(name, x, y, o) {
+export function spr(ctx, name, x, y, o) {
   const f = FR[name];
   if (!f) return;
   let src = ATL[f[F_SHEET]];
@@ -120,7 +120,7 @@ export function spr(name, x, y, o) {
   ctx.restore();
 }
 
-export function eyeGlow(name, x, y, flip, mul) {
+export function eyeGlow(ctx, name, x, y, flip, mul) {
   const f = FR[name];
   if (!f || f.length < F_EYES_LEN) return;
   const m = mul || 1;

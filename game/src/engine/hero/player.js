@@ -1,5 +1,5 @@
 // The player fighter: attack table, combo chain, moves, blades, special, being hit, drawing.
-import { FR, W, clamp, ctx, rint, sign } from '../core/frame.js';
+import { FR, W, clamp, rint, sign } from '../core/frame.js';
 import { G, WD } from '../core/state.js';
 import { spr } from '../gfx/sprites.js';
 import { clampY, diffRow, enemiesList, reachSpan, sfx } from '../core/kit.js';
@@ -505,17 +505,18 @@ export class Player extends Actor {
       default: return 'idle';
     }
   }
-  draw() {
+  draw(ctx, view) {
     if (this.state === 'intro') return;
+    const d = view.at(this);
     const hidden = this.invul > 0 && this.state !== 'respawn' && this.state !== 'special' && Math.floor(this.invul / HURT.blinkEvery) % 2 === 1;
     if (!hidden) {
       const pose = this.currentFrame();
       const flip = this.face < 0;
-      if (pose === 'dead0' || pose === 'dead1') shadow(this, 1, this.frame(pose), flip, true);
-      else if (this.state === 'down' || this.state === 'dead') shadow(this, 1, null, flip);
-      else if (this.state === 'jump' || this.state === 'respawn' || this.state === 'hurt') shadow(this, 1, this.frame('idle'), flip);
-      else shadow(this, 1, this.frame(pose), flip);
-      spr(this.frame(pose), this.sx, this.y - this.z, { flip, tint: this.flash > HURT.tintFrom ? HURT_TINT : undefined });
+      if (pose === 'dead0' || pose === 'dead1') shadow(ctx, this, d, 1, this.frame(pose), flip, true);
+      else if (this.state === 'down' || this.state === 'dead') shadow(ctx, this, d, 1, null, flip);
+      else if (this.state === 'jump' || this.state === 'respawn' || this.state === 'hurt') shadow(ctx, this, d, 1, this.frame('idle'), flip);
+      else shadow(ctx, this, d, 1, this.frame(pose), flip);
+      spr(ctx, this.frame(pose), d.sx, d.y - d.z, { flip, tint: this.flash > HURT.tintFrom ? HURT_TINT : undefined });
       const R = SPECIAL.ring;
       if (this.state === 'special' && this.t >= R.from && this.t < R.to) {
         const r = R.grow * (this.t - R.from);
@@ -523,11 +524,11 @@ export class Player extends Actor {
         ctx.globalAlpha = clamp(1 - (this.t - R.from) / R.fade, 0, 1);
         ctx.strokeStyle = R.colour;
         ctx.lineWidth = R.width;
-        ellipse(this.sx, this.y - R.up, R.w * r, R.h * r);
+        ellipse(ctx, d.sx, d.y - R.up, R.w * r, R.h * r);
         ctx.stroke();
         ctx.restore();
       }
     }
-    drawBubble(this);
+    drawBubble(ctx, this, d);
   }
 }

@@ -1,6 +1,6 @@
 // The fight HUD: bars, names, score, lives, the low-health vignette.
 import { has } from '../../shared/services.js';
-import { $, H, W, clamp, ctx, cv, rnd } from '../core/frame.js';
+import { $, H, W, clamp, cv, rnd } from '../core/frame.js';
 import { G, WD, sceneT } from '../core/state.js';
 import { spr } from '../gfx/sprites.js';
 import { CLEAR_SCREEN_AT, CLEAR_TEXT_FROM } from '../world/world.js';
@@ -25,7 +25,7 @@ export function buildVignette() {
 }
 
 const LOW_HP = 0.3;
-export function drawVignette(p) {
+export function drawVignette(ctx, p) {
   const v = VIG || buildVignette();
   ctx.drawImage(v, 0, 0);
   if (!p || !(p.hp > 0) || p.hp >= p.maxHp * LOW_HP || G.mode !== 'play') return;
@@ -41,7 +41,7 @@ export function drawVignette(p) {
   ctx.restore();
 }
 
-export function bar(x, y, w, h, v, colour, back) {
+export function bar(ctx, x, y, w, h, v, colour, back) {
   ctx.fillStyle = '#000';
   ctx.fillRect(x - 3, y - 3, w + 6, h + 6);
   ctx.fillStyle = back || '#5a0f18';
@@ -109,27 +109,27 @@ function headPicture(collar) {
   return c;
 }
 
-function drawLifeHead(p, x, y) {
+function drawLifeHead(ctx, p, x, y) {
   let collar = COLLAR[p && p.outfit] || '#e8414f';
   if (G.costume && G.costume.on && has('COSTUME') && typeof COSTUME.lifeColor === 'function') collar = COSTUME.lifeColor() || collar;
   ctx.drawImage(headPicture(collar), x, y);
 }
 
-export function txt(s, x, y, scale, col, align, shadowCol) {
+export function txt(ctx, s, x, y, scale, col, align, shadowCol) {
   if (has('PFont')) PFont.draw(ctx, s, x, y, scale, col, align || 'left', shadowCol === undefined ? '#000' : shadowCol);
 }
 
 // The small tag under the top bar while an assist option is on (the run's HUD draws it too).
 const TAG = { text: 'ASSIST', x: 10, y: 60, pad: 3, size: 1, colour: '#7ee08a', back: 'rgba(0,0,0,0.6)' };
-export function drawAssistTag() {
+export function drawAssistTag(ctx) {
   if (!assistOn() || !has('PFont')) return;
   const w = PFont.width(TAG.text, TAG.size) + TAG.size;
   ctx.fillStyle = TAG.back;
   ctx.fillRect(TAG.x, TAG.y, w + 2 * TAG.pad, 8 * TAG.size + 2 * TAG.pad);
-  txt(TAG.text, TAG.x + TAG.pad, TAG.y + TAG.pad, TAG.size, TAG.colour);
+  txt(ctx, TAG.text, TAG.x + TAG.pad, TAG.y + TAG.pad, TAG.size, TAG.colour);
 }
 
-export function renderHUD() {
+export function renderHUD(ctx) {
   const p = WD.player;
   if (!p) return;
   ctx.fillStyle = '#000';
@@ -140,46 +140,46 @@ export function renderHUD() {
   ctx.clip();
   ctx.fillStyle = '#1d1530';
   ctx.fillRect(10, 4, 46, 46);
-  spr(p.frame('idle'), 18, 109, { mul: 0.6 });
+  spr(ctx, p.frame('idle'), 18, 109, { mul: 0.6 });
   ctx.restore();
   ctx.strokeStyle = '#3b2d5c';
   ctx.lineWidth = 3;
   ctx.strokeRect(9.5, 3.5, 47, 47);
-  txt('KESTRUN', 68, 6, 2, '#fff');
-  txt('CREDIT ' + G.credits, 164, 11, 1, G.credits > 0 ? '#9d93b8' : '#e8414f');
-  drawLifeHead(p, 262, 3);
-  txt('x' + G.lives, 285, 6, 2, '#ffe070');
-  bar(68, 24, 252, 12, p.hp / p.maxHp, '#ffd23a');
+  txt(ctx, 'KESTRUN', 68, 6, 2, '#fff');
+  txt(ctx, 'CREDIT ' + G.credits, 164, 11, 1, G.credits > 0 ? '#9d93b8' : '#e8414f');
+  drawLifeHead(ctx, p, 262, 3);
+  txt(ctx, 'x' + G.lives, 285, 6, 2, '#ffe070');
+  bar(ctx, 68, 24, 252, 12, p.hp / p.maxHp, '#ffd23a');
   const full = p.sp >= 100;
-  bar(68, 44, 252, 5, p.sp / 100, full && G.t & 8 ? '#e2c8ff' : '#9a62e0', '#1d1530');
-  txt('SP', 332, 40, 1, full ? '#e2c8ff' : '#6d5a92');
+  bar(ctx, 68, 44, 252, 5, p.sp / 100, full && G.t & 8 ? '#e2c8ff' : '#9a62e0', '#1d1530');
+  txt(ctx, 'SP', 332, 40, 1, full ? '#e2c8ff' : '#6d5a92');
   for (let i = 0; i < BLADE_MAX; i++) {
     ctx.save();
     ctx.globalAlpha = i < p.blades ? 1 : 0.22;
-    drawBlade(356 + 12 * i, 44, -0.45, 0.72);
+    drawBlade(ctx, 356 + 12 * i, 44, -0.45, 0.72);
     ctx.restore();
   }
   if (p.blades < BLADE_MAX) {
     ctx.fillStyle = '#7b43b6';
     ctx.fillRect(348, 51, Math.round((60 * p.bladeT) / BLADE_REGEN), 2);
   }
-  txt(String(Math.max(0, Math.floor(G.score))).padStart(7, '0'), 480, 8, 3, '#fff', 'center');
+  txt(ctx, String(Math.max(0, Math.floor(G.score))).padStart(7, '0'), 480, 8, 3, '#fff', 'center');
   const st = WD.stage;
-  if (st) txt(st.label + ' - ' + st.name, 480, 38, 1, '#9d93b8', 'center');
+  if (st) txt(ctx, st.label + ' - ' + st.name, 480, 38, 1, '#9d93b8', 'center');
   const le = WD.lastEnemy;
   if (le && WD.lastEnemyT > 0 && !le.boss) {
     const xr = hudRight();
-    txt(le.name || '', xr, 6, 2, '#fff', 'right');
-    bar(xr - 252, 26, 252, 14, Math.max(0, le.hp) / le.maxHp, '#e8414f', '#2a0c10');
+    txt(ctx, le.name || '', xr, 6, 2, '#fff', 'right');
+    bar(ctx, xr - 252, 26, 252, 14, Math.max(0, le.hp) / le.maxHp, '#e8414f', '#2a0c10');
   }
   ctx.fillStyle = '#000';
   ctx.fillRect(0, 482, W, 58);
   const boss = WD.boss;
   if (boss && !boss.dead) {
-    txt(boss.name || '', 480, 488, 2, '#e8414f', 'center');
-    bar(180, 512, 600, 16, Math.max(0, boss.hp) / boss.maxHp, '#e8414f', '#2a0c10');
+    txt(ctx, boss.name || '', 480, 488, 2, '#e8414f', 'center');
+    bar(ctx, 180, 512, 600, 16, Math.max(0, boss.hp) / boss.maxHp, '#e8414f', '#2a0c10');
   } else if (WD.goT > 0 && !(WD.goT & 16)) {
-    txt('GO >>', 936, 240, 5, '#ffe070', 'right');
+    txt(ctx, 'GO >>', 936, 240, 5, '#ffe070', 'right');
   }
   const msg = WD.msg;
   if (msg && msg.t > 0) {
@@ -194,10 +194,10 @@ export function renderHUD() {
       // the warning shakes only while the fight runs: a paused picture stands still
       const live = G.mode === 'play';
       const jx = live ? rnd(-3, 3) : 0, jy = live ? rnd(-2, 2) : 0;
-      txt(msg.text, 484 + jx, 204 + jy, 6, '#200004', 'center');
-      txt(msg.text, 480 + jx, 200 + jy, 6, '#ff2a3a', 'center');
+      txt(ctx, msg.text, 484 + jx, 204 + jy, 6, '#200004', 'center');
+      txt(ctx, msg.text, 480 + jx, 200 + jy, 6, '#ff2a3a', 'center');
     }
   }
-  if (WD.clearT > CLEAR_TEXT_FROM && WD.clearT < CLEAR_SCREEN_AT) txt('STAGE CLEAR', 480, 210, 6, '#ffe070', 'center');
-  drawAssistTag();
+  if (WD.clearT > CLEAR_TEXT_FROM && WD.clearT < CLEAR_SCREEN_AT) txt(ctx, 'STAGE CLEAR', 480, 210, 6, '#ffe070', 'center');
+  drawAssistTag(ctx);
 }

@@ -1,6 +1,6 @@
 // The fight scene, drawn in its fixed layer order.
 import { call, has } from '../../shared/services.js';
-import { FR, H, IMG, W, clamp, ctx, rnd } from '../core/frame.js';
+import { FR, H, IMG, W, clamp, rnd } from '../core/frame.js';
 import { G, WD } from '../core/state.js';
 import { spr } from '../gfx/sprites.js';
 import { guard } from '../core/errors.js';
@@ -12,38 +12,39 @@ import { drawClownHome } from '../bosses/clown/draw.js';
 import { drawDarkness, drawGrass, drawLampLight, drawLamps, drawRain } from '../world/setpieces.js';
 import { flashScale, shakeScale } from '../core/comfort.js';
 
-function drawParts(bg) {
-  const cam = WD.camX;
+function drawParts(ctx, view, bg) {
+  const cam = view.camX;
   let last = null;
   for (const q of WD.parts) {
     if (!!q.bg !== bg) continue;
     // particles come in runs of one colour; setting the style parses it
     if (q.c !== last) ctx.fillStyle = last = q.c;
-    ctx.fillRect(Math.round(q.x - cam), Math.round(q.y), q.s, q.paper ? q.s * 0.7 : q.s);
+    ctx.fillRect(Math.round(view.x(q) - cam), Math.round(view.y(q)), q.s, q.paper ? q.s * 0.7 : q.s);
   }
 }
 
 // The devil and the clown (part of the backdrop), the bed, then everyone else by their feet.
-function drawActors(st, cam) {
+function drawActors(ctx, view, st) {
+  const cam = view.camX;
   let behind = 0;
   for (const e of WD.ents) {
     if (e.layer !== LAYER.backdrop) continue;
-    e.draw();
+    e.draw(ctx, view);
     behind++;
   }
   // the clown's painted head sits in its tent until the clown is there to draw it himself
-  if (!behind && st.id === 'funland') guard(drawClownHome);
+  if (!behind && st.id === 'funland') guard(() => drawClownHome(ctx, view));
   if (WD.bedShown && WD.player) {
     const p = WD.player;
     if (p.state === 'intro') {
       const f = introFrame() || INTRO[0][0];
-      spr('bed_' + f, -cam, 0);
-      if (G.costume && G.costume.on && FR['cbed_' + f]) spr('cbed_' + f, -cam, 0);
-    } else spr('bed_empty', -cam, 0);
+      spr(ctx, 'bed_' + f, -cam, 0);
+      if (G.costume && G.costume.on && FR['cbed_' + f]) spr(ctx, 'cbed_' + f, -cam, 0);
+    } else spr(ctx, 'bed_empty', -cam, 0);
   }
   const order = behind ? WD.ents.filter((e) => e.layer !== LAYER.backdrop) : WD.ents.slice();
-  order.sort((a, b) => a.y - b.y);
-  for (const e of order) e.draw();
+  order.sort((a, b) => view.y(a) - view.y(b));
+  for (const e of order) e.draw(ctx, view);
 }
 
 // The HUD's big texts, where it writes them (size 6, centred): the warning (which jitters a few
@@ -72,35 +73,35 @@ function shakeOffset() {
   return held;
 }
 
-export function renderFight() {
-  const st = WD.stage, cam = WD.camX;
+export function renderFight(ctx, view) {
+  const st = WD.stage, cam = view.camX;
   ctx.save();
   if (WD.shake !== 0) {
     const [ox, oy] = shakeOffset();
     ctx.translate(ox, oy);
   } else held = [0, 0];
   if (WD.bg) ctx.drawImage(WD.bg, Math.round(cam), 0, W, H, 0, 0, W, H);
-  if (st.id === 'hell') guard(drawHellAnim);
-  if (st.grass) guard(drawGrass);
+  if (st.id === 'hell') guard(() => drawHellAnim(ctx, view));
+  if (st.grass) guard(() => drawGrass(ctx, view));
   call('ANIM', 'draw', st.id, cam, { bg: WD.bg });
-  guard(drawLamps);
-  drawParts(true);
+  guard(() => drawLamps(ctx, view));
+  drawParts(ctx, view, true);
   holdBubbles(bannerBoxes());
   try {
-    drawActors(st, cam);
+    drawActors(ctx, view, st);
   } finally {
-    layBubbles();
+    layBubbles(ctx);
   }
   for (const f of Array.isArray(st.fg) ? st.fg : []) {
     const im = f && IMG[f.img];
     if (im && Number.isFinite(f.x) && Number.isFinite(f.y)) ctx.drawImage(im, Math.round(f.x - cam), f.y);
   }
-  guard(drawDarkness);
-  guard(drawLampLight);
+  guard(() => drawDarkness(ctx, view));
+  guard(() => drawLampLight(ctx, view));
   call('ANIM', 'draw', st.id, cam, { bg: WD.bg, front: true });
-  drawFx();
-  drawParts(false);
-  guard(drawRain);
+  drawFx(ctx, view);
+  drawParts(ctx, view, false);
+  guard(() => drawRain(ctx));
   ctx.restore();
   if (WD.flashT > 0) {
     ctx.save();
@@ -109,6 +110,6 @@ export function renderFight() {
     ctx.fillRect(0, 0, W, H);
     ctx.restore();
   }
-  drawVignette(WD.player);
-  renderHUD();
+  drawVignette(ctx, WD.player);
+  renderHUD(ctx);
 }

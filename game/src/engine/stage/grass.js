@@ -1,5 +1,5 @@
 // The graveyard's grass: 16 wind frames made once from the grass picture, one copy drawn a step.
-import { IMG, ctx, clamp } from '../core/frame.js';
+import { IMG, clamp } from '../core/frame.js';
 import { WD, sceneT } from '../core/state.js';
 import { stageGrass } from './record.js';
 import { stageList } from '../../shared/stages.js';
@@ -77,7 +77,7 @@ export function grassFrame(speed) {
 
 // One frame's columns from round(cam) on, from screen x -PAD, at screen row y. The run's segments
 // ask for cameras partly off the picture: only the part that exists is drawn.
-export function drawGrassFrame(frame, cam, y) {
+export function drawGrassFrame(ctx, frame, cam, y) {
   if (!frame) return;
   const cx = Math.round(cam);
   const x0 = Math.max(0, cx), x1 = Math.min(frame.width, cx + SHOWN);
@@ -85,9 +85,9 @@ export function drawGrassFrame(frame, cam, y) {
   ctx.drawImage(frame, x0, 0, x1 - x0, frame.height, x0 - cx - PAD, y, x1 - x0, frame.height);
 }
 
-export function drawGrass() {
+export function drawGrass(ctx, view) {
   const grass = stageGrass(WD.stage);
   if (!grass || !grassReady()) return;
   const speed = WD.rain && WD.rain.k > RAIN_FAST ? SPEED_RAIN : SPEED_CALM;
-  drawGrassFrame(grassFrame(speed), WD.camX, grass.y);
+  drawGrassFrame(ctx, grassFrame(speed), view.camX, grass.y);
 }

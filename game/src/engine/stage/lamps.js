@@ -1,7 +1,7 @@
 // Ceiling lamps: dying-tube flicker, the failure at the boss wave (stutter, break, dangle, sparks),
 // the room going dark, the hospital's strip light, the light cones, and the endless run's own lamps.
 import { call } from '../../shared/services.js';
-import { H, IMG, W, ctx, rint, rnd } from '../core/frame.js';
+import { H, IMG, W, rint, rnd } from '../core/frame.js';
 import { G, WD } from '../core/state.js';
 import { screenFlash, shake } from '../actors/actors.js';
 import { spr } from '../gfx/sprites.js';
@@ -189,17 +189,17 @@ export function breakAllLamps() {
 
 let stripDark = null;
 
-function drawLampSprites(list, cam) {
+function drawLampSprites(ctx, list, cam) {
   for (const L of list) {
     const sx = L.x - cam;
     if (!within(sx, LAMP_SEEN)) continue;
-    if (L.broken) spr(L.spr + '_off', sx, L.y, { rot: L.ang });
-    else if (L.on) spr(L.spr, sx, L.y);
+    if (L.broken) spr(ctx, L.spr + '_off', sx, L.y, { rot: L.ang });
+    else if (L.on) spr(ctx, L.spr, sx, L.y);
     else {
       // a flicker: the calm screen draws the dark tube only faintly over the lit one
       const dim = flickerScale();
-      if (dim < 1) spr(L.spr, sx, L.y);
-      spr(L.spr + '_off', sx, L.y, dim < 1 ? { alpha: dim } : undefined);
+      if (dim < 1) spr(ctx, L.spr, sx, L.y);
+      spr(ctx, L.spr + '_off', sx, L.y, dim < 1 ? { alpha: dim } : undefined);
     }
   }
 }
@@ -230,7 +230,7 @@ function conePicture() {
   return c;
 }
 
-function drawCones(list, cam) {
+function drawCones(ctx, list, cam) {
   let open = false;
   for (const L of list) {
     const sx = L.x - cam;
@@ -248,8 +248,8 @@ function drawCones(list, cam) {
   if (open) ctx.restore();
 }
 
-export function drawLamps() {
-  const st = WD.stage, cam = WD.camX;
+export function drawLamps(ctx, view) {
+  const st = WD.stage, cam = view.camX;
   const strip = stageStrip(st);
   if (strip && WD.stripOff === 1 && stripDark) {
     const h = stripDark.height, cx = Math.round(cam);
@@ -264,16 +264,16 @@ export function drawLamps() {
       if (k < 1) ctx.restore();
     }
   }
-  drawLampSprites(WD.lamps, cam);
+  drawLampSprites(ctx, WD.lamps, cam);
 }
 
 // How much of the strip light's dark look shows: softened while it flickers, whole once it is out.
 const stripFlicker = () => (WD.stripFlick > STRIP_SETTLE ? flickerScale() : 1);
 
-function dimness() {
+function dimness(cam) {
   let n = 0, off = 0;
   for (const L of WD.lamps) {
-    if (!within(L.x - WD.camX, DARK_SEEN)) continue;
+    if (!within(L.x - cam, DARK_SEEN)) continue;
     n++;
     // a broken lamp is out for good; one that flickers dims the room less on the calm screen
     if (L.broken) off++;
@@ -282,17 +282,17 @@ function dimness() {
   return (n ? (DIM_PER_LAMP * off) / n : 0) + DIM_DARK * WD.dark + (WD.stripOff ? DIM_STRIP * stripFlicker() : 0);
 }
 
-export function drawDarkness() {
+export function drawDarkness(ctx, view) {
   if (!stageLamps(WD.stage)) return;
-  const a = dimness();
+  const a = dimness(view.camX);
   if (a <= DIM_MIN) return;
   ctx.fillStyle = 'rgba(' + DARK_FILL.join(',') + ',' + a3(Math.min(DIM_MAX, a)) + ')';
   ctx.fillRect(0, 0, W, H);
 }
 
-export function drawLampLight() {
+export function drawLampLight(ctx, view) {
   if (!WD.lamps.length) return;
-  drawCones(WD.lamps, WD.camX);
+  drawCones(ctx, WD.lamps, view.camX);
 }
 
 // The strip light as it looks with the power off, cut from the backdrop once.
@@ -346,9 +346,9 @@ export function runLampsUpdate(id) {
   if (list) for (const L of list) flicker(L);
 }
 
-export function drawRunLamps(id, cam) {
+export function drawRunLamps(ctx, id, cam) {
   const list = runLampList(id);
   if (!list) return;
-  drawLampSprites(list, cam);
-  drawCones(list, cam);
+  drawLampSprites(ctx, list, cam);
+  drawCones(ctx, list, cam);
 }

@@ -1,7 +1,7 @@
 // The graveyard boss fight's rain: streaks in screen space, splashes on the floor, its own lightning
 // and thunder. Its strength k also drives the rain noise and the grass.
 import { call } from '../../shared/services.js';
-import { H, W, ctx, rint, rnd } from '../core/frame.js';
+import { H, W, rint, rnd } from '../core/frame.js';
 import { WD } from '../core/state.js';
 import { screenFlash } from '../actors/actors.js';
 
@@ -64,7 +64,7 @@ export function updateRain() {
 // Each streak trails back along its drop's path, from (x, y) up to (x - vx l / vy, y - l), 2 px wide.
 // It is laid as a staircase of upright 2-px runs, one per pixel of slant: crisp like the rest of the
 // pixel art, and square fills cost far less than stroking a path of ~270 smoothed lines.
-export function drawRain() {
+export function drawRain(ctx) {
   const r = WD.rain;
   if (!r) return;
   ctx.fillStyle = 'rgba(' + TINT.join(',') + ',' + +(TINT_MAX * r.k).toFixed(3) + ')';

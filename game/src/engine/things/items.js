@@ -1,6 +1,6 @@
 // Items that drop (med kits, extra lives, blades) and the ducks.
 import { has } from '../../shared/services.js';
-import { ctx, rint, rnd, sign } from '../core/frame.js';
+import { rint, rnd, sign } from '../core/frame.js';
 import { G, WD } from '../core/state.js';
 import { spr } from '../gfx/sprites.js';
 import { clampY, sfx, yBot, yTop } from '../core/kit.js';
@@ -37,9 +37,10 @@ export class Item extends Actor {
     }
     if (this.t >= ITEM_LIFE) this.remove = true;
   }
-  draw() {
+  draw(ctx, view) {
     if (this.t > ITEM_BLINK && Math.floor(this.t / 8) % 2 === 1) return;
-    drawItem(this.type, this.sx, this.y - this.z, this.t);
+    const d = view.at(this);
+    drawItem(ctx, this.type, d.sx, d.y - d.z, this.t);
   }
 }
 
@@ -86,13 +87,13 @@ function itemPicture(type, art) {
   return c;
 }
 
-export function drawItem(type, x, y, t) {
+export function drawItem(ctx, type, x, y, t) {
   const art = ITEM_ART[type];
   if (!art) return;
   const pic = itemPicture(type, art);
   const pw = pic.width, ph = pic.height;
   ctx.fillStyle = 'rgba(0,0,0,.3)';
-  ellipse(x, y + 2, pw / 2, 5);
+  ellipse(ctx, x, y + 2, pw / 2, 5);
   ctx.fill();
   const bob = 3 * Math.sin(0.12 * t);
   const top = Math.round(y - 6 - ph + bob);
@@ -161,9 +162,10 @@ export class Duck extends Actor {
     }
     this.y = clampY(this.x, this.y);
   }
-  draw() {
+  draw(ctx, view) {
     const pic = this.pause > 0 ? 'duck0' : 'duck' + (Math.floor(this.t / (this.flee > 0 ? 4 : 9)) % 3);
-    spr(pic, this.sx, this.y, { flip: this.face < 0 });
+    const d = view.at(this);
+    spr(ctx, pic, d.sx, d.y, { flip: this.face < 0 });
   }
 }
 
@@ -171,7 +173,7 @@ export function spawnDucks(st) {
   for (const d of st.ducks || []) WD.ents.push(new Duck(d.x, clampY(d.x, d.y), d.zone));
 }
 
-export function drawStars(x, y, t) {
+export function drawStars(ctx, x, y, t) {
   ctx.fillStyle = '#ffe070';
   for (let i = 0; i < 3; i++) {
     const a = 0.12 * t + 2.1 * i;

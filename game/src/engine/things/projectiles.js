@@ -1,5 +1,5 @@
 // Projectiles: orbs, bullets and the player's thrown blades.
-import { W, ctx, rnd } from '../core/frame.js';
+import { W, rnd } from '../core/frame.js';
 import { G, WD } from '../core/state.js';
 import { spr } from '../gfx/sprites.js';
 import { sfx } from '../core/kit.js';
@@ -79,12 +79,13 @@ export class Orb extends Actor {
     sfx('pop');
     G.score += ORB.popPoints;
   }
-  draw() {
+  draw(ctx, view) {
+    const d = view.at(this);
     ctx.fillStyle = 'rgba(0,0,0,.25)';
-    ellipse(this.sx, this.y, ORB.shade[0], ORB.shade[1]);
+    ellipse(ctx, d.sx, d.y, ORB.shade[0], ORB.shade[1]);
     ctx.fill();
     const pic = this.variant === 'fire' ? 'orb_fire' : this.variant === 'fun' ? 'orb_fun' : 'orb';
-    spr(pic, this.sx, this.y - this.z, { rot: ORB.spin * this.t * this.dir });
+    spr(ctx, pic, d.sx, d.y - d.z, { rot: ORB.spin * this.t * this.dir });
   }
 }
 
@@ -114,8 +115,8 @@ export class Bullet extends Actor {
     }
     if (offScreen(this.x, BULLET.out)) this.remove = true;
   }
-  draw() {
-    const px = this.x - WD.camX, py = this.y - GUN_Z;
+  draw(ctx, view) {
+    const px = view.sx(this), py = view.y(this) - GUN_Z;
     const [bw, bh] = BULLET.body, tr = BULLET.trail, mz = BULLET.muzzle;
     ctx.fillStyle = '#ffe070';
     ctx.fillRect(px - bw / 2, py - bh / 2, bw, bh);
@@ -165,11 +166,12 @@ export class PBlade extends Actor {
     }
     if (offScreen(this.x, BLADE.out)) this.remove = true;
   }
-  draw() {
+  draw(ctx, view) {
+    const d = view.at(this);
     ctx.fillStyle = 'rgba(0,0,0,.25)';
-    ellipse(this.sx, this.y, BLADE.shade[0], BLADE.shade[1]);
+    ellipse(ctx, d.sx, d.y, BLADE.shade[0], BLADE.shade[1]);
     ctx.fill();
-    drawBlade(this.sx, this.y - this.z, BLADE.spin * this.t * this.dir, BLADE.scale);
+    drawBlade(ctx, d.sx, d.y - d.z, BLADE.spin * this.t * this.dir, BLADE.scale);
   }
 }
 
@@ -192,7 +194,7 @@ export const bladeImage = (() => {
   return c;
 })();
 
-export function drawBlade(x, y, rot, sc) {
+export function drawBlade(ctx, x, y, rot, sc) {
   const s = sc || 1;
   ctx.save();
   ctx.translate(Math.round(x), Math.round(y));

@@ -2,7 +2,6 @@
 // and a stage's backdrop extras at any camera (the endless run draws them too).
 import { call } from '../../shared/services.js';
 import { IMG } from '../core/frame.js';
-import { WD } from '../core/state.js';
 import { guard } from '../core/errors.js';
 import { drawHellAnim } from '../bosses/devil/lava.js';
 import { drawClownHome } from '../bosses/clown/draw.js';
@@ -29,20 +28,16 @@ function updateRainSafe() {
   guard(updateRain);
 }
 
-// A stage's backdrop extras drawn at camera camX (the endless run's segments); no darkness here.
-export function drawStageExtras(id, camX) {
+// A stage's backdrop extras drawn from the caller's view (the endless run's segments, each with its
+// own camera); no darkness here.
+export function drawStageExtras(ctx, view, id) {
   const st = stageById(id);
   if (!st) return;
-  const saved = WD.camX;
-  WD.camX = camX;
-  try {
-    if (id === 'hell') guard(drawHellAnim);
-    const grass = stageGrass(st);
-    if (grass && grassReady()) guard(() => drawGrassFrame(grassFrame(EXTRAS_SPEED), camX, grass.y));
-    guard(() => call('ANIM', 'draw', id, camX, { bg: IMG[st.bg] || null }));
-    if (id === 'funland') guard(drawClownHome);
-    guard(() => drawRunLamps(id, camX));
-  } finally {
-    WD.camX = saved;
-  }
+  const camX = view.camX;
+  if (id === 'hell') guard(() => drawHellAnim(ctx, view));
+  const grass = stageGrass(st);
+  if (grass && grassReady()) guard(() => drawGrassFrame(ctx, grassFrame(EXTRAS_SPEED), camX, grass.y));
+  guard(() => call('ANIM', 'draw', id, camX, { bg: IMG[st.bg] || null }));
+  if (id === 'funland') guard(() => drawClownHome(ctx, view));
+  guard(() => drawRunLamps(ctx, id, camX));
 }

@@ -1,5 +1,5 @@
 // The clown's balloons: they home in on the player and pop on touch, on any hit, or of old age.
-import { ctx, sign } from '../../core/frame.js';
+import { sign } from '../../core/frame.js';
 import { G, WD } from '../../core/state.js';
 import { sfx } from '../../core/kit.js';
 import { Actor, ellipse, fxBurst } from '../../actors/actors.js';
@@ -51,11 +51,12 @@ export class Balloon extends Actor {
     sfx('pop');
     fxBurst(this.x, this.y - this.z, this.c, 10, 4);
   }
-  draw() {
+  draw(ctx, view) {
     if (this.popped) return;
-    const sx = Math.round(this.sx), dy = Math.round(this.y - this.z);
+    const d = view.at(this);
+    const sx = Math.round(d.sx), dy = Math.round(d.y - d.z);
     ctx.fillStyle = 'rgba(0,0,0,.25)';
-    ellipse(sx, this.y, 12, 4);
+    ellipse(ctx, sx, d.y, 12, 4);
     ctx.fill();
     ctx.fillStyle = STRING.c;
     ctx.fillRect(sx - STRING.w / 2, dy, STRING.w, STRING.len);

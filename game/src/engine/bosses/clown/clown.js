@@ -412,8 +412,8 @@ export class Clown extends Enemy {
     }
   }
 
-  draw() {
-    drawClown(this);
+  draw(ctx, view) {
+    drawClown(ctx, view, this);
   }
 }
 

@@ -1,6 +1,6 @@
 // Drawing the clown: the painted head in the tent, its painted balloons, the cracks, the tent column,
 // and the living head with its shadow, target marker and stars.
-import { H, IMG, W, clamp, ctx, rnd } from '../../core/frame.js';
+import { H, IMG, W, clamp, rnd } from '../../core/frame.js';
 import { WD } from '../../core/state.js';
 import { spr } from '../../gfx/sprites.js';
 import { stageList } from '../../../shared/stages.js';
@@ -28,7 +28,7 @@ function funlandWidth() {
 }
 
 // The tent's front column: the backdrop strip drawn again at its place, over the head.
-function drawColumnFront(cam) {
+function drawColumnFront(ctx, cam) {
   const bg = funlandBg();
   const x = CLOWN.col - cam;
   const w = funlandWidth() - CLOWN.col;
@@ -37,17 +37,17 @@ function drawColumnFront(cam) {
 }
 
 // Everything above the band row is tent roof: the head in the wall never shows there.
-function clipBelowBand() {
+function clipBelowBand(ctx) {
   ctx.beginPath();
   ctx.rect(-W, CLOWN.band, 3 * W, 2 * H);
   ctx.clip();
 }
 
 // The painted balloons; popped ones (the first `gone` of them) are cut out of the picture.
-function drawPaintedBalloons(cam, gone) {
+function drawPaintedBalloons(ctx, cam, gone) {
   if (gone >= CLOWN_BALLOONS.length) return;
   if (gone <= 0) {
-    spr('clown_bal', -cam, 0);
+    spr(ctx, 'clown_bal', -cam, 0);
     return;
   }
   ctx.save();
@@ -59,23 +59,23 @@ function drawPaintedBalloons(cam, gone) {
     ctx.ellipse(b[0] - cam, b[1], PAINTED_BALLOON_R[0], PAINTED_BALLOON_R[1], 0, 0, TAU);
   }
   ctx.clip('evenodd');
-  spr('clown_bal', -cam, 0);
+  spr(ctx, 'clown_bal', -cam, 0);
   ctx.restore();
 }
 
 // Before the fight: the head as painted, its balloons, and the column in front.
-export function drawClownHome() {
-  const cam = Math.round(WD.camX);
+export function drawClownHome(ctx, view) {
+  const cam = Math.round(view.camX);
   ctx.save();
-  clipBelowBand();
-  spr('clown_old', CLOWN_OLD.x - cam, CLOWN_OLD.y);
+  clipBelowBand(ctx);
+  spr(ctx, 'clown_old', CLOWN_OLD.x - cam, CLOWN_OLD.y);
   ctx.restore();
-  drawPaintedBalloons(cam, 0);
-  drawColumnFront(cam);
+  drawPaintedBalloons(ctx, cam, 0);
+  drawColumnFront(ctx, cam);
 }
 
 // Cracks running round the rim of the painted head as it works loose (sx: its screen x).
-function clownCracks(t, sx, cy) {
+function clownCracks(ctx, t, sx, cy) {
   const n = Math.min(1, t / CRACK.grow);
   if (n <= 0) return;
   const snap = (v) => Math.round(v / 4) * 4;
@@ -124,22 +124,24 @@ function jitter(c) {
 }
 
 // The living head and everything drawn with it.
-export function drawClown(c) {
+// (its floor line c.y at the view's drawn place; the head's own centre cx, cy as it is)
+export function drawClown(ctx, view, c) {
   if (c.gone || c.state === 'gone') return;
-  const cam = Math.round(WD.camX);
+  const cam = Math.round(view.camX);
   const sx = c.cx - cam;
   if (!c.home && c.state !== 'die') {
-    const h = Math.max(0, c.y - (c.cy + CLOWN.R));
+    const y = view.y(c);
+    const h = Math.max(0, y - (c.cy + CLOWN.R));
     const s = clamp(1 - h / SHADOW.fade, SHADOW.min, 1);
     ctx.fillStyle = SHADOW.c;
-    ellipse(sx, c.y + SHADOW.dy, SHADOW.rx * s, SHADOW.ry * s);
+    ellipse(ctx, sx, y + SHADOW.dy, SHADOW.rx * s, SHADOW.ry * s);
     ctx.fill();
   }
   if ((c.state === 'aim' && c.t >= MARKER.from) || c.state === 'hop') {
     ctx.save();
     ctx.globalAlpha = clamp(MARKER.base + MARKER.pulse * Math.sin(MARKER.rate * c.t), 0, 1);
     ctx.fillStyle = MARKER.c;
-    ellipse(c.tx - cam, c.ty + 2, MARKER.rx, MARKER.ry);
+    ellipse(ctx, c.tx - cam, c.ty + 2, MARKER.rx, MARKER.ry);
     ctx.fill();
     ctx.restore();
   }
@@ -147,20 +149,19 @@ export function drawClown(c) {
     const clip = c.home && !c.torn;
     if (clip) {
       ctx.save();
-      clipBelowBand();
+      clipBelowBand(ctx);
     }
     const o = { flash: c.flash > 3 };
     if (c.rot) o.rot = c.rot;
     if (c.xs !== 1) o.xs = c.xs;
     if (c.sc !== 1) o.mul = c.sc;
-    spr(headFrame(c), sx + jitter(c), c.cy, o);
+    spr(ctx, headFrame(c), sx + jitter(c), c.cy, o);
     if (clip) ctx.restore();
   }
-  if (c.home && c.balloons > 0) drawPaintedBalloons(cam, CLOWN_BALLOONS.length - c.balloons);
-  if (c.state === 'wake' && c.t < CT.wakeReal) clownCracks(c.t, sx, c.cy);
-  if (c.state === 'stuck') drawStars(sx, c.cy - CLOWN.R * c.sc - STARS_ABOVE, c.t);
-  drawColumnFront(cam);
-  if (c.bubble && c.bubble.t > 0) {
-    drawBubble({ sx: sx + BUBBLE.dx, y: c.cy + BUBBLE.dy, z: 0, h: 0, mul: 1, bubble: c.bubble });
-  }
+  if (c.home && c.balloons > 0) drawPaintedBalloons(ctx, cam, CLOWN_BALLOONS.length - c.balloons);
+  if (c.state === 'wake' && c.t < CT.wakeReal) clownCracks(ctx, c.t, sx, c.cy);
+  if (c.state === 'stuck') drawStars(ctx, sx, c.cy - CLOWN.R * c.sc - STARS_ABOVE, c.t);
+  drawColumnFront(ctx, cam);
+  // the words come from the head, not from the floor line
+  if (c.bubble && c.bubble.t > 0) drawBubble(ctx, { h: 0, mul: 1, bubble: c.bubble }, { sx: sx + BUBBLE.dx, y: c.cy + BUBBLE.dy, z: 0 });
 }

@@ -1,6 +1,6 @@
 // The devil's pixel drawings: its hand rising out of the ground and the flaming skull.
 // The endless run and the guide draw them too, so they take screen positions and touch no actor.
-import { ctx as gameCtx, rint, rnd } from '../../core/frame.js';
+import { rint, rnd } from '../../core/frame.js';
 import { G, WD } from '../../core/state.js';
 
 // 31 rows x 25 columns, fingertips and claws at the top, the wrist at the bottom
@@ -121,10 +121,9 @@ const handGlow = lazy(() => {
   return glow(2 * q.left, q.up + q.down, q.left, q.up, q.r0, q.r1, q.c0, q.c1);
 });
 
-// The devil's hand at its foot (x, y) in screen pixels, `rise` of it out of the ground; on the game's
-// canvas unless another context is given. Embers fly only in a fight.
-export function drawHand(x, y, rise, flash, P, t, g) {
-  const ctx = g || gameCtx;
+// The devil's hand at its foot (x, y) in screen pixels of the view, `rise` of it out of the ground.
+// Embers fly only in a fight.
+export function drawHand(ctx, view, x, y, rise, flash, P, t) {
   const p = P || 4, tt = t || 0;
   const r = Math.max(0, Math.min(1, rise || 0));
   const h = Math.round(HAND_ROWS * r);
@@ -152,7 +151,7 @@ export function drawHand(x, y, rise, flash, P, t, g) {
   }
   if (!flash && r >= 1 && tt % EMBER_EVERY === 0 && G.mode === 'play') {
     WD.parts.push({
-      x: x + (WD.camX || 0) + rnd(-HAND_COLS * p / 2, HAND_COLS * p / 2), y: y - rnd(20, 31) * p,
+      x: x + (view.camX || 0) + rnd(-HAND_COLS * p / 2, HAND_COLS * p / 2), y: y - rnd(20, 31) * p,
       vx: rnd(-0.4, 0.4), vy: rnd(-1.6, -0.6), g: -0.01, life: rint(14, 26),
       c: Math.random() < 0.5 ? '#ff9a20' : '#ffd040', s: 4,
     });
@@ -175,8 +174,7 @@ const skullEyeGlow = lazy(() => {
 });
 
 // The flaming skull centred on (x, y) in screen pixels, flying along (vx, vy).
-export function drawSkull(x, y, t, vx, vy, g) {
-  const ctx = g || gameCtx;
+export function drawSkull(ctx, x, y, t, vx, vy) {
   const tt = t || 0, P = SKULL_P;
   const L = Math.hypot(vx || 0, vy || 0);
   const ux = L ? -(vx || 0) / L : 0, uy = L ? -(vy || 0) / L : 0;

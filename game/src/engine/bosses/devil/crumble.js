@@ -1,6 +1,6 @@
 // The dead devil: cracks run over the statue, it shakes, breaks into its cells and they tumble into the
 // lava; those that come down on the plinth or the ground crumble to dust there.
-import { ATL, FR, IMG, ctx, rint, rnd } from '../../core/frame.js';
+import { ATL, FR, IMG, rint, rnd } from '../../core/frame.js';
 import { WD } from '../../core/state.js';
 import { sfx } from '../../core/kit.js';
 import { screenFlash, shake } from '../../actors/actors.js';
@@ -201,7 +201,7 @@ export function crumble(d) {
   }
 }
 
-function drawCracks(d, ox) {
+function drawCracks(ctx, d, ox) {
   const t = d.t;
   ctx.save();
   ctx.lineCap = 'square';
@@ -271,10 +271,10 @@ function buildTurns(d, t) {
   g.setTransform(1, 0, 0, 1, 0, 0);
 }
 
-function drawChunks(d) {
+function drawChunks(ctx, view, d) {
   const pic = statuePic();
   if (!pic) return;
-  const cam = WD.camX;
+  const cam = view.camX;
   const base = ctx.getTransform();
   const turns = d.turns;
   const half = TURN_BOX / 2, step = (Math.PI * 2) / TURNS;
@@ -304,14 +304,14 @@ function drawChunks(d) {
 }
 
 // The dead devil's picture: the shaking, cracking statue, then its pieces.
-export function drawDead(d, drawStatue, drawEyes) {
+export function drawDead(ctx, view, d, drawStatue, drawEyes) {
   if (d.chunks) {
-    drawChunks(d);
+    drawChunks(ctx, view, d);
     return;
   }
   const t = d.t;
   const ox = Math.round(rnd(-1, 1) * (1 + t / 30));
   drawStatue(ox);
-  drawCracks(d, ox - WD.camX);
+  drawCracks(ctx, d, ox - view.camX);
   drawEyes(Math.max(0, 1 - t / 40), ox);
 }

@@ -1,6 +1,6 @@
 // The hell boss: the devil statue in the backdrop. It cannot be hit; it raises hands and spits skulls,
 // and only blows on its hands hurt it. Its drawings and the living lava live in the devil-* modules.
-import { W, clamp, ctx, rint, rnd } from '../../core/frame.js';
+import { W, clamp, rint, rnd } from '../../core/frame.js';
 import { WD, sceneT } from '../../core/state.js';
 import { spr } from '../../gfx/sprites.js';
 import { guard } from '../../core/errors.js';
@@ -129,21 +129,21 @@ export class Demon extends Enemy {
   }
   takeHit() {}
   knockAway() {}
-  drawStatue(ox, tint) {
-    spr('demon', -WD.camX + ox, 0, tint ? { tint } : undefined);
+  drawStatue(ctx, view, ox, tint) {
+    spr(ctx, 'demon', -view.camX + ox, 0, tint ? { tint } : undefined);
   }
-  drawEyes(k, ox) {
+  drawEyes(ctx, view, k, ox) {
     if (!(k > 0)) return;
     const pulse = this.eyeFlash > 0 ? 1 : 0.72 + 0.28 * Math.sin(0.13 * sceneT());
     const a = k * pulse;
-    const cam = WD.camX;
+    const cam = view.camX;
     const R = EYE_GLOW.r0 + EYE_GLOW.grow * a;
     ctx.save();
     ctx.globalCompositeOperation = 'lighter';
     ctx.globalAlpha = clamp(a, 0, 1);
     for (const [x, y] of DEMON_EYES) ctx.drawImage(eyeGlow(), x - cam + ox - R, y - R, 2 * R, 2 * R);
     ctx.restore();
-    spr('demon_eyes', -cam + ox, 0, { alpha: Math.min(1, 0.55 + 0.45 * a) });
+    spr(ctx, 'demon_eyes', -cam + ox, 0, { alpha: Math.min(1, 0.55 + 0.45 * a) });
     if (a > EYE_GLOW.glintFrom) {
       ctx.save();
       ctx.globalAlpha = clamp(4 * (a - EYE_GLOW.glintFrom), 0, 1);
@@ -152,15 +152,16 @@ export class Demon extends Enemy {
       ctx.restore();
     }
   }
-  draw() {
+  draw(ctx, view) {
     guard(() => {
-      if (this.dead) drawDead(this, (ox) => this.drawStatue(ox), (k, ox) => this.drawEyes(k, ox));
+      if (this.dead) drawDead(ctx, view, this, (ox) => this.drawStatue(ctx, view, ox), (k, ox) => this.drawEyes(ctx, view, k, ox));
       else {
-        if (this.flash > 3) this.drawStatue(Math.round(rnd(-3, 3)), HIT_TINT);
-        this.drawEyes(1, 0);
+        if (this.flash > 3) this.drawStatue(ctx, view, Math.round(rnd(-3, 3)), HIT_TINT);
+        this.drawEyes(ctx, view, 1, 0);
       }
-      const m = this.mx - WD.camX;
-      if (this.bubble && m > -W && m < 2 * W) drawBubble({ sx: m, y: this.my - 40, z: 0, h: 0, mul: 1, bubble: this.bubble });
+      // the words come from the mouth
+      const m = this.mx - view.camX;
+      if (this.bubble && m > -W && m < 2 * W) drawBubble(ctx, { h: 0, mul: 1, bubble: this.bubble }, { sx: m, y: this.my - 40, z: 0 });
     });
   }
 }

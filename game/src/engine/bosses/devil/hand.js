@@ -1,5 +1,5 @@
 // The devil's hands that erupt from the ground and its flaming skulls.
-import { clamp, ctx, rint, rnd, sign } from '../../core/frame.js';
+import { clamp, rint, rnd, sign } from '../../core/frame.js';
 import { WD } from '../../core/state.js';
 import { clampY, diffRow, sfx } from '../../core/kit.js';
 import { Enemy } from '../../foes/enemy.js';
@@ -99,22 +99,22 @@ export class Hand extends Enemy {
     this.set('hurt');
   }
   knockAway() {}
-  draw() {
-    const sx = this.sx;
+  draw(ctx, view) {
+    const d = view.at(this);
     if (this.state === 'warn') {
-      drawWarn(sx, this.y, this.t);
+      drawWarn(ctx, d.sx, d.y, this.t);
       return;
     }
-    drawHand(sx, this.y, this.rise, this.flash > 3, 4, this.t + (this.state === 'up' ? 8 : 0));
+    drawHand(ctx, view, d.sx, d.y, this.rise, this.flash > 3, 4, this.t + (this.state === 'up' ? 8 : 0));
   }
 }
 
 // the ground cracking open where a hand will rise
-function drawWarn(x, y, t) {
+function drawWarn(ctx, x, y, t) {
   ctx.save();
   ctx.globalAlpha = clamp(0.45 + 0.3 * Math.sin(0.5 * t), 0, 1);
   ctx.fillStyle = '#ff7a10';
-  ellipse(x, y, 36, 9);
+  ellipse(ctx, x, y, 36, 9);
   ctx.fill();
   ctx.restore();
   const k = Math.min(1, t / RAY.grow);
@@ -184,35 +184,37 @@ export class Fireball extends Actor {
     }
   }
   takeHit() {}
-  draw() {
+  // (the trail it leaves follows the drawn skull, once a step)
+  draw(ctx, view) {
+    const d = view.at(this);
     const k = this.t / this.T;
-    const tx = this.tx - WD.camX;
+    const tx = this.tx - view.camX;
     ctx.save();
     ctx.globalAlpha = clamp(0.3 + 0.4 * k, 0, 1);
     ctx.fillStyle = '#000';
-    ellipse(tx, this.ty, 40 * k + 10, 8);
+    ellipse(ctx, tx, this.ty, 40 * k + 10, 8);
     ctx.fill();
     ctx.globalAlpha = clamp(0.25 + 0.35 * k * (0.6 + 0.4 * Math.sin(0.8 * this.t)), 0, 1);
     ctx.strokeStyle = '#ff5a1a';
     ctx.lineWidth = 3;
-    ellipse(tx, this.ty, BLAST.dx, BLAST.dy / 2);
+    ellipse(ctx, tx, this.ty, BLAST.dx, BLAST.dy / 2);
     ctx.stroke();
     ctx.restore();
-    const vx = (this.tx - this.x0) / this.T, vy = -(this.z - this.pz);
-    this.pz = this.z;
-    const sy = this.y - this.z;
-    drawSkull(this.x - WD.camX, sy, this.t, vx, vy);
+    const vx = (this.tx - this.x0) / this.T, vy = -(d.z - this.pz);
+    this.pz = d.z;
+    const sy = d.y - d.z;
+    drawSkull(ctx, d.sx, sy, this.t, vx, vy);
     if (this.trailT === this.t) return;
     // one trail per step, however often the step is drawn
     this.trailT = this.t;
     if (this.t % 2 === 0) {
       WD.parts.push({
-        x: this.x - 3 * vx + rnd(-6, 6), y: sy - 3 * vy + rnd(-6, 6), vx: -0.3 * sign(vx), vy: rnd(-1.4, -0.3), g: -0.01,
+        x: d.x - 3 * vx + rnd(-6, 6), y: sy - 3 * vy + rnd(-6, 6), vx: -0.3 * sign(vx), vy: rnd(-1.4, -0.3), g: -0.01,
         life: rint(12, 22), c: Math.random() < 0.5 ? '#ff7a1a' : '#ffd040', s: 4,
       });
     }
     if (this.t % 4 === 0) {
-      WD.parts.push({ x: this.x - 5 * vx, y: sy - 5 * vy - 6, vx: 0, vy: rnd(-0.9, -0.4), g: 0, life: rint(24, 40), c: 'rgba(40,24,30,0.45)', s: 7 });
+      WD.parts.push({ x: d.x - 5 * vx, y: sy - 5 * vy - 6, vx: 0, vy: rnd(-0.9, -0.4), g: 0, life: rint(24, 40), c: 'rgba(40,24,30,0.45)', s: 7 });
     }
   }
 }

@@ -1,6 +1,6 @@
 // The hell backdrop's living lava: wobbling strips, glow bands, glints and the swaying lava hands.
-import { ATL, FR, IMG, W, ctx } from '../../core/frame.js';
-import { WD, sceneT } from '../../core/state.js';
+import { ATL, FR, IMG, W } from '../../core/frame.js';
+import { sceneT } from '../../core/state.js';
 import { LAVA_PIC, LAVA_TOP, hellData } from './data.js';
 import { F_H, F_OX, F_OY, F_SCALE, F_SHEET, F_W, F_X, F_Y } from '../../../shared/atlas-frame.js';
 
@@ -27,7 +27,7 @@ function lavaHandPose(t, x) {
   };
 }
 
-function drawLava(lava, cam, t) {
+function drawLava(ctx, lava, cam, t) {
   const lw = lava.width;
   const rows = Math.min(LAVA.rows, lava.height);
   for (let r = 0; r < rows; r += LAVA.strip) {
@@ -53,7 +53,7 @@ function drawLava(lava, cam, t) {
   ctx.restore();
 }
 
-function drawGlints(list, cam, t) {
+function drawGlints(ctx, list, cam, t) {
   ctx.save();
   ctx.fillStyle = 'rgb(' + GLINT.rgb + ')';
   for (const [x, y] of list) {
@@ -89,7 +89,7 @@ function handPic(frame) {
 
 // A clip per hand costs far more than the drawing, so the rows that would show below y + 1 are
 // left out of the source instead (the same cut, measured along the swaying hand).
-function drawLavaHands(list, cam, t) {
+function drawLavaHands(ctx, list, cam, t) {
   ctx.save();
   for (const [frame, x, y] of list) {
     const sx = x - cam;
@@ -110,11 +110,11 @@ function drawLavaHands(list, cam, t) {
 }
 
 // Drawn right after the hell backdrop, every frame of the hell stage.
-export function drawHellAnim() {
-  const cam = Math.round(WD.camX), t = sceneT();
+export function drawHellAnim(ctx, view) {
+  const cam = Math.round(view.camX), t = sceneT();
   const lava = IMG[LAVA_PIC];
-  if (lava && lava.width) drawLava(lava, cam, t);
+  if (lava && lava.width) drawLava(ctx, lava, cam, t);
   const d = hellData();
-  drawGlints(d.glints, cam, t);
-  drawLavaHands(d.hands, cam, t);
+  drawGlints(ctx, d.glints, cam, t);
+  drawLavaHands(ctx, d.hands, cam, t);
 }

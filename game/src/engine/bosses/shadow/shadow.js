@@ -1,5 +1,5 @@
 // The final boss: the shadow at the end of the corridor, the hero's dark twin fighting with his moves.
-import { clamp, ctx, rint, sign } from '../../core/frame.js';
+import { clamp, rint, sign } from '../../core/frame.js';
 import { WD } from '../../core/state.js';
 import { spr } from '../../gfx/sprites.js';
 import { clampY, reachSpan, sfx } from '../../core/kit.js';
@@ -326,7 +326,8 @@ export class ShadowBoss extends Enemy {
       default: return 'idle';
     }
   }
-  draw() {
+  draw(ctx, view) {
+    const d = view.at(this);
     const pose = this.pose();
     const fname = PREFIX + pose;
     const flip = this.face < 0;
@@ -334,13 +335,13 @@ export class ShadowBoss extends Enemy {
     // the shadow under the feet fades with the body while it teleports
     ctx.save();
     ctx.globalAlpha = alpha;
-    if (pose === 'dead0' || pose === 'dead1') shadow(this, 1, fname, flip, true);
-    else if (this.state === 'down' || this.state === 'dead') shadow(this, 1, null, flip);
-    else if (this.state === 'jump' || this.z > AIR_SHADOW_Z) shadow(this, 1, PREFIX + 'idle', flip);
-    else shadow(this, 1, fname, flip);
+    if (pose === 'dead0' || pose === 'dead1') shadow(ctx, this, d, 1, fname, flip, true);
+    else if (this.state === 'down' || this.state === 'dead') shadow(ctx, this, d, 1, null, flip);
+    else if (this.state === 'jump' || d.z > AIR_SHADOW_Z) shadow(ctx, this, d, 1, PREFIX + 'idle', flip);
+    else shadow(ctx, this, d, 1, fname, flip);
     ctx.restore();
-    spr(fname, this.sx, this.y - this.z, { flip, flash: this.flash > WHITE_FROM, alpha });
-    drawBubble(this);
+    spr(ctx, fname, d.sx, d.y - d.z, { flip, flash: this.flash > WHITE_FROM, alpha });
+    drawBubble(ctx, this, d);
   }
 }
 
