@@ -132,6 +132,24 @@ test('a slowed fight draws the hero between his steps; his place itself stays th
   assert.equal(p.x, x, 'drawing never moves him');
 });
 
+test('a slowed fight draws a short move part of the way and a jump across the screen where it ends', async () => {
+  const f = await fight();
+  const p = f.stage(1, { x: 300, y: 440 });
+  f.GAME.assist.set('speed', 60);
+  let drawnX = null;
+  const draw = p.draw;
+  p.draw = function (ctx, view) { drawnX = view.x(this); return draw.call(this, ctx, view); };
+  for (const [move, want] of [[40, (x0, x1) => x0 + (x1 - x0) * 0.25], [400, (x0, x1) => x1]]) {
+    f.step();
+    const x0 = p.x;
+    f.step();
+    p.x = x0 + move;   // as a step that moved him leaves him
+    f.G.alpha = 0.25;
+    f.dbg.render();
+    assert.equal(drawnX, want(x0, p.x), `a move of ${move} px`);
+  }
+});
+
 test('INVINCIBLE: a blow lands with its flash, knock-back and sounds but costs no health', async () => {
   const blow = (p) => ({ dmg: 30, kb: 6, knock: true, x0: 0, x1: 9999, y: p.y, dy: 40 });
   for (const inv of [false, true]) {

@@ -19,10 +19,11 @@ export class View {
   }
 }
 
-// A longer move in one step (a teleport, a respawn) is not drawn part of the way.
+// A longer move in one step (a teleport, a respawn) is not drawn part of the way: it is drawn where
+// it ends.
 const LONGEST_MOVE = 120;
-// `back` of a step behind `now`, toward `was`; a move longer than LONGEST_MOVE keeps `was`
-export const behind = (now, was, back) => (Math.abs(was - now) > LONGEST_MOVE ? was : now + (was - now) * back);
+// `back` of a step behind `now`, toward `was`
+export const behind = (now, was, back) => (Math.abs(was - now) > LONGEST_MOVE ? now : now + (was - now) * back);
 
 // Behind: things that kept their place at the start of step `step` (fields wasX, wasY, wasZ, wasT)
 // are drawn `back` of a step behind where the step left them, toward that place. Things made
