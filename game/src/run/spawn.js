@@ -18,6 +18,7 @@ export const FOE_LEN = 60;
 export const PIT_K = 0.42 * 36, PIT_MIN = 92, PIT_MAX = 230;
 export const LOW2_SEP = 6, LOW2_SLACK = 12;
 export const PICK_CHANCE = 0.25;
+export const SHOT_EVERY = 10;     // steps between a soldier's shots in a burst
 const ARC_TAP_SLACK = 3, ARC_SPACING = 46;
 
 // A pair [a, b] is a random draw between a and b (whole numbers where drawn with rint); weights are
