@@ -19,6 +19,7 @@ export const PIT_K = 0.42 * 36, PIT_MIN = 92, PIT_MAX = 230;
 export const LOW2_SEP = 6, LOW2_SLACK = 12;
 export const PICK_CHANCE = 0.25;
 export const SHOT_EVERY = 10;     // steps between a soldier's shots in a burst
+export const SHADE_HOVER = { z: 12, bob: 6, period: 14 };   // a shade floats at z + bob * sin(t / period)
 const ARC_TAP_SLACK = 3, ARC_SPACING = 46;
 
 // A pair [a, b] is a random draw between a and b (whole numbers where drawn with rint); weights are
@@ -28,7 +29,7 @@ const BALLOON_COLOUR = [0, 3];      // each balloon's colour, drawn once per bal
 const FOE_MADE = {
   w: 30, h: 180, frame: [0, 3],
   zombieVx: -2.6, zombieFastVx: -3.4, zombieFastAbove: 2,   // zombies walk faster above this difficulty
-  shadeZ: 12, shadeH: 170,
+  shadeH: 170,
   burst: 1, bigBurst: 2, bigBurstFrom: 4,                    // shots a burst; SWAT soldiers always fire the big one
 };
 const HEARTS = {
@@ -144,7 +145,7 @@ export function foe(x, type) {
   } else if (kind === 'shade') {
     f.look = 'shade';
     f.variant = R.zone.hlook;
-    f.z = M.shadeZ;
+    f.z = SHADE_HOVER.z;
     f.h = M.shadeH;
   } else {
     f.fk = 'soldier';
