@@ -18,6 +18,7 @@ export const FOE_LEN = 60;
 export const PIT_K = 0.42 * 36, PIT_MIN = 92, PIT_MAX = 230;
 export const LOW2_SEP = 6, LOW2_SLACK = 12;
 export const PICK_CHANCE = 0.25;
+export const FOE_WALK_FRAMES = 4;  // a zombie's walk cycle
 export const SHOT_EVERY = 10;     // steps between a soldier's shots in a burst
 export const SHADE_HOVER = { z: 12, bob: 6, period: 14 };   // a shade floats at z + bob * sin(t / period)
 const ARC_TAP_SLACK = 3, ARC_SPACING = 46;
@@ -27,7 +28,7 @@ const ARC_TAP_SLACK = 3, ARC_SPACING = 46;
 const HIGH_PHASE = [0, 6];          // a high thing's phase: its sway, flap or bob
 const BALLOON_COLOUR = [0, 3];      // each balloon's colour, drawn once per balloon
 const FOE_MADE = {
-  w: 30, h: 180, frame: [0, 3],
+  w: 30, h: 180,
   zombieVx: -2.6, zombieFastVx: -3.4, zombieFastAbove: 2,   // zombies walk faster above this difficulty
   shadeH: 170,
   burst: 1, bigBurst: 2, bigBurstFrom: 4,                    // shots a burst; SWAT soldiers always fire the big one
@@ -136,7 +137,7 @@ export function foe(x, type) {
   const kind = row.kind || (ty === 'shade' ? 'shade' : ty === 'sold' || ty === 'swat' ? 'soldier' : 'zombie');
   const D = diff();
   const M = FOE_MADE;
-  const f = { kind: 'foe', type: ty, fk: kind, x, w: M.w, h: M.h, t: 0, fr: rint(M.frame[0], M.frame[1]), state: 'walk', vx: 0, z: 0, cd: 0, ct: 0, shots: 0 };
+  const f = { kind: 'foe', type: ty, fk: kind, x, w: M.w, h: M.h, t: 0, fr: rint(0, FOE_WALK_FRAMES - 1), state: 'walk', vx: 0, z: 0, cd: 0, ct: 0, shots: 0 };
   if (kind === 'zombie') {
     f.look = 'zombie';
     f.base = row.base || ty;

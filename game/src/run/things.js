@@ -4,7 +4,7 @@ import { highHits, lowHits } from './hits.js';
 import { sfx } from './env.js';
 import { burst, popup } from './fx.js';
 import { rint } from './random.js';
-import { SHADE_HOVER, SHOT_EVERY, diff } from './spawn.js';
+import { FOE_WALK_FRAMES, SHADE_HOVER, SHOT_EVERY, diff } from './spawn.js';
 import { hitPlayer, isFast, killFoe, pBot, pTop, px, smash } from './runner.js';
 import { S } from './record.js';
 
@@ -92,7 +92,7 @@ function stepFoe(f) {
   }
   const sd = f.x - px();
   if (f.fk === 'zombie') {
-    if (f.t % ZOMBIE_FRAME_T === 0) f.fr = (f.fr + 1) % 4;
+    if (f.t % ZOMBIE_FRAME_T === 0) f.fr = (f.fr + 1) % FOE_WALK_FRAMES;
   } else if (f.fk === 'shade') {
     f.z = SHADE_HOVER.z + SHADE_HOVER.bob * Math.sin(f.t / SHADE_HOVER.period);
     if (f.state === 'cast') {
