@@ -7,6 +7,9 @@ const HEART_ROWS = [
 export const HEART_PAL = { o: '#2a0408', r: '#e8414f', h: '#ff9aa6', d: '#8b0f1a', c: '#16030a' };
 const HEART_FRAMES = 8;
 const HW = 15, HH = 13;
+const HEART_BORDER = 1;             // cells of room round the heart
+const HEART_CELL = 3, ICON_CELL = 2;  // px a cell: on the track, in the HUD
+const EDGE_ON = 4;                  // narrower than this many cells, the heart is one colour
 
 export const BAT_UP = ['#...........#', '##.........##', '###..###..###', '.####ooo####.', '..#########..', '....#.#.#....'];
 export const BAT_DOWN = ['....#####....', '..#########..', '.####ooo####.', '###..###..###', '##.........##', '#...........#'];
@@ -44,28 +47,28 @@ export function glowPicture(x0, y0, r0, x1, y1, r1, c, w, h) {
 
 // frame f seen turned by f/8 of a half turn; cells of P px with a one-cell border
 export function heartFrame(f, P) {
-  const c = canvas(17 * P, 15 * P);
+  const c = canvas((HW + 2 * HEART_BORDER) * P, (HH + 2 * HEART_BORDER) * P);
   const g = c && c.getContext('2d');
   if (!g) return c;
   const cs = Math.cos(f / HEART_FRAMES * Math.PI);
   const nw = Math.max(1, Math.round(HW * Math.abs(cs)));
-  const x0 = Math.round((HW - nw) / 2) + 1;
+  const x0 = Math.round((HW - nw) / 2) + HEART_BORDER;
   for (let y = 0; y < HH; y++) {
     for (let xx = 0; xx < nw; xx++) {
       const sx = Math.min(HW - 1, Math.floor((xx + 0.5) / nw * HW));
       let ch = HEART_ROWS[y][sx];
       if (ch === '.') continue;
-      if (nw < 4 && ch !== 'o') ch = cs >= 0 ? 'd' : 'r';
+      if (nw < EDGE_ON && ch !== 'o') ch = cs >= 0 ? 'd' : 'r';
       g.fillStyle = HEART_PAL[ch];
-      g.fillRect((x0 + xx) * P, (1 + y) * P, P, P);
+      g.fillRect((x0 + xx) * P, (HEART_BORDER + y) * P, P, P);
     }
   }
   return c;
 }
 
 let track = null, icon = null;
-export const heartFrames = () => track || (track = Array.from({ length: HEART_FRAMES }, (_, f) => heartFrame(f, 3)));
-export const heartIcon = () => icon || (icon = heartFrame(0, 2));
+export const heartFrames = () => track || (track = Array.from({ length: HEART_FRAMES }, (_, f) => heartFrame(f, HEART_CELL)));
+export const heartIcon = () => icon || (icon = heartFrame(0, ICON_CELL));
 
 export function drawPattern(ctx, rows, x, y, cell, cols) {
   for (let r = 0; r < rows.length; r++) {

@@ -6,11 +6,16 @@ import { drawBackdrop, drawFront } from './backdrop.js';
 import { drawHud } from './hud.js';
 import { drawPick as pick, drawRint as rint, drawRnd as rnd } from './random.js';
 import { S } from './record.js';
+import { SHOT_EVERY } from './spawn.js';
+import { VIEW } from './zones.js';
 import { TAU } from '../shared/maths.js';
 import { AheadView } from '../shared/view.js';
 
 const AHEAD_MAX = 64;
 const TRANS_HALF = 20;
+const SCREEN_H = 540;
+const GLOW_SNAP = 4;    // a glow's place and radii at quarter pixels: few pictures to keep
+const INK = '#14101c', SHIELD_LINE = '#bff0ff';
 
 const PIT_COLS = {
   hatch: ['#2a303c', '#8a95a8', '#050508', '#12161e'],
@@ -28,6 +33,69 @@ const WALK = [0, 1, 2, 1];
 const BAT_BACK = { '#': '#0c0810', o: '#e8414f' }, BAT_FRONT = { '#': '#4a3a62', o: '#ff5060' };
 const ZOMBIE_LOOK_T = 10, SHADE_FADE = 40, CAST_FLASH = 12;
 
+// A pit: rows of `row` px from `up` above its top (`top` above the floor), the rim reaching `out`
+// past each row's inset, the inside `inner` within it (its first `deep` rows darker), the lip `lip`
+// in from either end.
+const PIT = { top: 12, up: 4, row: 3, out: 4, inner: 2, deep: 3, lip: 8 };
+// Lava: glints from `from` px in, every `every` px, their depth (scatter * x) mod band below `y`,
+// pulsing; the glow over it (radius a share of its width); the sparks rising from it.
+const LAVA = {
+  glint: { from: 6, every: 10, y: 8, scatter: 7, band: 14, w: 6, h: 4, alpha: 0.35, pulse: 0.5, rate: 0.15, spread: 0.4, colour: 'rgba(255,226,96,' },
+  glow: { y: 10, r0: 4, r1: 0.9, h: 1.4, colour: 'rgba(255,120,30,0.4)' },
+  sparks: { every: 5, in: 8, y: 6, vx: [-0.3, 0.3], vy: [-1.6, -0.6], life: [14, 24], size: 4 },
+};
+const POND = { from: 10, every: 18, sway: 3, rate: 0.08, y: 8, rows: 3, rowH: 6, w: 8, h: 2, colour: 'rgba(220,240,255,0.55)' };
+// Pieces by a pit: [share of its width, dx, dy from its top, w, h, RIM or LIP].
+const RIM = 0, LIP = 1;
+const GRAVE_MOUNDS = [[0, -14, -10, 20, 8, RIM], [1, -6, -10, 20, 8, RIM], [0, -10, -12, 12, 4, LIP], [1, -2, -12, 12, 4, LIP]];
+const DEBRIS = [[0, 6, -8, 10, 4, LIP], [1, -20, -7, 12, 4, LIP], [0.5, 0, -9, 8, 3, RIM]];
+// The warning sign before a pit: [dx, dy from the floor, w, h, colour].
+const PIT_SIGN = [[-34, -38, 4, 40, INK], [-46, -50, 28, 16, INK], [-44, -48, 24, 12, '#ffd23a'], [-33, -46, 2, 6, INK], [-33, -38, 2, 2, INK]];
+// The devil's hand: two hands rising `sink` px through a clip round the thing, over a glow.
+const HAND = {
+  clipOut: 30, clipH: 120, sink: 80,
+  big: { name: 'lhand26', dx: 16, mul: 1.9 }, small: { name: 'lhand1', dx: 42, dy: 4, mul: 1.6 },
+  glow: 'rgba(255,140,40,0.55)', glowOut: 8, glowH: 6,
+};
+const DUCKS = { n: 2, every: 6, frames: 3, dx: 25, gap: 52 };
+// A lamp swings on its cord from the ceiling and flickers (lit `lit` steps of every `period`).
+const LAMP = {
+  sway: 0.08, rate: 0.05, cord: 40, hang: 50, cordEnd: 2, ceiling: 60, line: 3, blink: 10, period: 40, lit: 20,
+  glow: { y: 4, r0: 2, r1: 120, left: 130, up: 20, w: 260, h: 200, toY: 30, colour: 'rgba(170,215,255,0.22)' },
+};
+const BATS = { n: 3, gap: 30, left: 4, y: 34, stagger: 26, bob: 5, rate: 0.15, spread: 2, flap: 4, back: 5, front: 4, shift: 1 };
+const BALLOON = { n: 3, left: 26, gap: 26, y: 8, stagger: 18, bob: 3, rate: 0.06 };
+const SKULL = { y: 24, way: [-1, 0], every: 3, dy: [-6, 6], vx: [0.5, 1.5], vy: [-0.8, 0.2], life: [10, 18], size: 5 };
+// A heart turns (one frame every `every` steps) and now and then twinkles: a cross at (dx, dy).
+const HEART = { y: 30, every: 5, spread: 3, twinkle: { spread: 40, period: 70, on: 6, dx: -6, dy: 4, long: 9, thick: 3 } };
+const PICKUP = {
+  y: 40, bob: 4, rate: 0.1,
+  glow: { r0: 2, r1: 34, half: 36, shield: 'rgba(120,220,255,0.45)', blades: 'rgba(180,140,240,0.45)' },
+  blades: [[-6, -4, 0.6], [6, 4, -0.6]], bladeSize: 1.4,     // [dx, dy, turn]
+  shield: { r: 16, fill: 'rgba(140,220,255,0.35)', line: 4, shine: [-7, -10, 5] },
+};
+// Monsters: a floor shadow, blinking out when dead, lying this high, the die and shoot poses, the aim line.
+const FOE_LOOK = {
+  shadow: { dy: 1, rx: 34, ry: 7, colour: 'rgba(0,0,0,0.35)' },
+  blink: 4, lying: 22, diePose: 12, lastDiePose: 2, shootPose: 6,
+  laser: { alpha: 0.35, pulse: 0.3, rate: 0.6, dy: 88, back: 104, h: 2, colour: '#ff3040' },
+};
+// The runner's poses: [until this step of the state, pose]; in a jump [while rising faster than this, pose].
+const HURT_POSES = [[10, 'hurt0'], [22, 'hurt1']];
+const ATK_POSES = [[4, 'sword1'], [8, 'sword2']];
+const DUCK_POSES = [[3, 'crouch0']];
+const JUMP_POSES = [[4, 'jump1'], [-4, 'jump2'], [-9, 'jump4']];
+const RUNNER_LOOK = {
+  blink: 4, shadowW: 26, fallClip: 24,        // a fall is cut off this far below the floor
+  shield: { alpha: 0.45, pulse: 0.15, rate: 0.2, line: 3, dx: 20, dy: 100, rx: 84, ry: 118 },
+};
+const SHOT_LOOK = {
+  bladeSpin: 0.7, bladeSize: 1.6, orbSpin: -0.25,
+  bullet: { w: 16, h: 4, colour: '#ffe070', trail: 26, trailH: 2, trailColour: 'rgba(255,200,80,.35)' },
+};
+const PAPER_H = 0.7;                    // a scrap of paper is this share as high as wide
+const POPUP = { rise: 0.8, size: 3 };
+
 let R = null;
 let drawnCam = null;  // the camera of the last frame drawn (for tests)
 export const lastDrawnCam = () => drawnCam;
@@ -39,7 +107,7 @@ const rect = (ctx, x, y, w, h, c) => {
 };
 // A glow from (x, y, r0) to (x1, y1, r1) over the box (bx, by, bw, bh), laid from its picture at whole
 // pixels (added to what is there, as light is).
-const quarter = (v) => Math.round(v * 4) / 4;
+const quarter = (v) => Math.round(v * GLOW_SNAP) / GLOW_SNAP;
 function glow(ctx, x, y, r0, r1, c, bx, by, bw, bh, x1 = x, y1 = y) {
   const pic = glowPicture(quarter(x - bx), quarter(y - by), quarter(r0), quarter(x1 - bx), quarter(y1 - by), quarter(r1), c,
     Math.ceil(bw), Math.ceil(bh));
@@ -49,6 +117,15 @@ function glow(ctx, x, y, r0, r1, c, bx, by, bw, bh, x1 = x, y1 = y) {
   ctx.drawImage(pic, Math.round(bx), Math.round(by));
   ctx.restore();
 }
+// 0 .. 1 along a sine
+const wave = (a) => 0.5 + 0.5 * Math.sin(a);
+const between = (range) => rnd(range[0], range[1]);
+// the first pose of the list whose limit v is below, else the last
+function poseBefore(list, v, last) {
+  for (const [to, pose] of list) if (v < to) return pose;
+  return last;
+}
+
 // trail and bubble particles are added at most once per step, whatever the frame rate
 function oncePerStep(t, every) {
   if (R.t % every !== 0 || t.fxT === R.t) return false;
@@ -57,57 +134,51 @@ function oncePerStep(t, every) {
 }
 
 function drawPit(ctx, view, t) {
-  const gy = R.zone.gy, w = t.w, sx = view.sx(t), x0 = Math.round(sx), top = gy - 12;
+  const gy = R.zone.gy, w = t.w, sx = view.sx(t), x0 = Math.round(sx), top = gy - PIT.top;
   const [rim, lip, inside, deep] = PIT_COLS[t.sk] || PIT_OTHER;
-  PIT_INSET.forEach((n, i) => rect(ctx, x0 + n - 4, top - 4 + 3 * i, w - 2 * (n - 4), 3, rim));
-  for (let i = 1; i <= 12; i++) rect(ctx, x0 + PIT_INSET[i] + 2, top - 4 + 3 * i, w - 2 * (PIT_INSET[i] + 2), 3, i <= 3 ? deep : inside);
-  rect(ctx, x0 + 8, top - 4, w - 16, 3, lip);
+  PIT_INSET.forEach((n, i) => rect(ctx, x0 + n - PIT.out, top - PIT.up + PIT.row * i, w - 2 * (n - PIT.out), PIT.row, rim));
+  for (let i = 1; i < PIT_INSET.length - 1; i++) {
+    rect(ctx, x0 + PIT_INSET[i] + PIT.inner, top - PIT.up + PIT.row * i, w - 2 * (PIT_INSET[i] + PIT.inner), PIT.row, i <= PIT.deep ? deep : inside);
+  }
+  rect(ctx, x0 + PIT.lip, top - PIT.up, w - 2 * PIT.lip, PIT.row, lip);
   if (t.sk === 'lava') {
-    for (let i = 6; i < w - 6; i += 10) {
-      const a = (0.35 + 0.5 * (0.5 + 0.5 * Math.sin(0.15 * R.t + 0.4 * i))).toFixed(2);
-      rect(ctx, x0 + i, top + 8 + ((7 * i) % 14), 6, 4, 'rgba(255,226,96,' + a + ')');
+    const gl = LAVA.glint, lg = LAVA.glow, K = LAVA.sparks;
+    for (let i = gl.from; i < w - gl.from; i += gl.every) {
+      const a = (gl.alpha + gl.pulse * wave(gl.rate * R.t + gl.spread * i)).toFixed(2);
+      rect(ctx, x0 + i, top + gl.y + ((gl.scatter * i) % gl.band), gl.w, gl.h, gl.colour + a + ')');
     }
-    glow(ctx, sx + w / 2, top + 10, 4, 0.9 * w, 'rgba(255,120,30,0.4)', sx - w / 2, top - w, 2 * w, 1.4 * w);
-    if (oncePerStep(t, 5)) {
-      R.parts.push({ x: t.x + rnd(8, w - 8), y: top + 6, vx: rnd(-0.3, 0.3), vy: rnd(-1.6, -0.6), g: 0, life: rint(14, 24), c: pick(FIRE), s: 4 });
+    glow(ctx, sx + w / 2, top + lg.y, lg.r0, lg.r1 * w, lg.colour, sx - w / 2, top - w, 2 * w, lg.h * w);
+    if (oncePerStep(t, K.every)) {
+      R.parts.push({ x: t.x + rnd(K.in, w - K.in), y: top + K.y, vx: between(K.vx), vy: between(K.vy), g: 0, life: rint(K.life[0], K.life[1]), c: pick(FIRE), s: K.size });
     }
   } else if (t.sk === 'pond') {
-    for (let i = 10; i < w - 10; i += 18) rect(ctx, Math.round(sx + i + 3 * Math.sin(0.08 * R.t + i)), top + 8 + 6 * (i % 3), 8, 2, 'rgba(220,240,255,0.55)');
-  } else if (t.sk === 'grave') {
-    rect(ctx, sx - 14, top - 10, 20, 8, rim);
-    rect(ctx, sx + w - 6, top - 10, 20, 8, rim);
-    rect(ctx, sx - 10, top - 12, 12, 4, lip);
-    rect(ctx, sx + w - 2, top - 12, 12, 4, lip);
+    const P = POND;
+    for (let i = P.from; i < w - P.from; i += P.every) rect(ctx, Math.round(sx + i + P.sway * Math.sin(P.rate * R.t + i)), top + P.y + P.rowH * (i % P.rows), P.w, P.h, P.colour);
   } else {
-    rect(ctx, sx + 6, top - 8, 10, 4, lip);
-    rect(ctx, sx + w - 20, top - 7, 12, 4, lip);
-    rect(ctx, sx + w / 2, top - 9, 8, 3, rim);
+    for (const [at, dx, dy, pw, ph, c] of t.sk === 'grave' ? GRAVE_MOUNDS : DEBRIS) rect(ctx, sx + w * at + dx, top + dy, pw, ph, c === LIP ? lip : rim);
   }
-  const ink = '#14101c';
-  rect(ctx, sx - 34, gy - 38, 4, 40, ink);
-  rect(ctx, sx - 46, gy - 50, 28, 16, ink);
-  rect(ctx, sx - 44, gy - 48, 24, 12, '#ffd23a');
-  rect(ctx, sx - 33, gy - 46, 2, 6, ink);
-  rect(ctx, sx - 33, gy - 38, 2, 2, ink);
+  for (const [dx, dy, pw, ph, c] of PIT_SIGN) rect(ctx, sx + dx, gy + dy, pw, ph, c);
 }
 
 function drawLow(ctx, view, t) {
   const gy = R.zone.gy, sx = view.sx(t);
   if (t.sk === 'hand') {
     const k = Math.max(0, Math.min(1, t.rise || 0));
+    const H = HAND, a = H.big, b = H.small;
     ctx.save();
     ctx.beginPath();
-    ctx.rect(Math.round(sx - 30), gy - 120, t.w + 60, 120);
+    ctx.rect(Math.round(sx - H.clipOut), gy - H.clipH, t.w + 2 * H.clipOut, H.clipH);
     ctx.clip();
-    spr(ctx, 'lhand26', sx + 16, gy + 80 * (1 - k), { mul: 1.9 });
-    spr(ctx, 'lhand1', sx + 42, gy + 4 + 80 * (1 - k), { mul: 1.6, flip: true });
-    ctx.fillStyle = 'rgba(255,140,40,0.55)';
+    spr(ctx, a.name, sx + a.dx, gy + H.sink * (1 - k), { mul: a.mul });
+    spr(ctx, b.name, sx + b.dx, gy + b.dy + H.sink * (1 - k), { mul: b.mul, flip: true });
+    ctx.fillStyle = H.glow;
     ctx.beginPath();
-    ctx.ellipse(sx + t.w / 2, gy, t.w / 2 + 8, 6, 0, 0, TAU);
+    ctx.ellipse(sx + t.w / 2, gy, t.w / 2 + H.glowOut, H.glowH, 0, 0, TAU);
     ctx.fill();
     ctx.restore();
   } else if (t.sk === 'ducks') {
-    for (let i = 0; i < 2; i++) spr(ctx, 'duck' + (Math.floor((t.ph || 0) / 6 + i) % 3), sx + 25 + 52 * i, gy, { flip: true });
+    const D = DUCKS;
+    for (let i = 0; i < D.n; i++) spr(ctx, 'duck' + (Math.floor((t.ph || 0) / D.every + i) % D.frames), sx + D.dx + D.gap * i, gy, { flip: true });
   } else {
     spr(ctx, PROP_SPRITE[t.sk] || t.sk, sx + t.w / 2, gy);
   }
@@ -116,93 +187,99 @@ function drawLow(ctx, view, t) {
 function drawHigh(ctx, view, t) {
   const gy = R.zone.gy, sx = view.sx(t), cx = sx + t.w / 2, bot = gy - t.z0, rt = R.t;
   if (t.sk === 'lamp') {
-    const s = 0.08 * Math.sin(0.05 * rt + t.ph);
-    const lx = cx + 40 * Math.sin(s), ly = bot - 50;
-    ctx.strokeStyle = '#14101c';
-    ctx.lineWidth = 3;
+    const L = LAMP, lg = L.glow;
+    const s = L.sway * Math.sin(L.rate * rt + t.ph);
+    const lx = cx + L.cord * Math.sin(s), ly = bot - L.hang;
+    ctx.strokeStyle = INK;
+    ctx.lineWidth = L.line;
     ctx.beginPath();
-    ctx.moveTo(cx, 60);
-    ctx.lineTo(lx, ly + 2);
+    ctx.moveTo(cx, L.ceiling);
+    ctx.lineTo(lx, ly + L.cordEnd);
     ctx.stroke();
     spr(ctx, R.zone.lamp || 'lamp_c', lx, ly, { rot: s });
-    if ((rt + 10 * t.ph) % 40 < 20) {
-      glow(ctx, cx, bot + 4, 2, 120, 'rgba(170,215,255,0.22)', cx - 130, bot - 20, 260, 200, cx, bot + 30);
+    if ((rt + L.blink * t.ph) % L.period < L.lit) {
+      glow(ctx, cx, bot + lg.y, lg.r0, lg.r1, lg.colour, cx - lg.left, bot - lg.up, lg.w, lg.h, cx, bot + lg.toY);
     }
   } else if (t.sk === 'bats') {
-    for (let i = 0; i < 3; i++) {
-      const bx = sx + 30 * i - 4;
-      const by = bot - 34 - 26 * (i % 2) + 5 * Math.sin(0.15 * rt + t.ph + 2 * i);
-      const rows = (Math.floor(rt / 4) + i) % 2 ? BAT_UP : BAT_DOWN;
-      const back = patternCanvas(rows, 5, BAT_BACK), front = patternCanvas(rows, 4, BAT_FRONT);
-      if (back) ctx.drawImage(back, Math.round(bx - 1), Math.round(by - 1));
-      if (front) ctx.drawImage(front, Math.round(bx + 1), Math.round(by + 1));
+    const B = BATS;
+    for (let i = 0; i < B.n; i++) {
+      const bx = sx + B.gap * i - B.left;
+      const by = bot - B.y - B.stagger * (i % 2) + B.bob * Math.sin(B.rate * rt + t.ph + B.spread * i);
+      const rows = (Math.floor(rt / B.flap) + i) % 2 ? BAT_UP : BAT_DOWN;
+      const back = patternCanvas(rows, B.back, BAT_BACK), front = patternCanvas(rows, B.front, BAT_FRONT);
+      if (back) ctx.drawImage(back, Math.round(bx - B.shift), Math.round(by - B.shift));
+      if (front) ctx.drawImage(front, Math.round(bx + B.shift), Math.round(by + B.shift));
     }
   } else if (t.sk === 'balloons') {
-    for (let i = 0; i < 3; i++) {
-      spr(ctx, BALLOONS[((t.cols && t.cols[i]) || 0) % 3], cx - 26 + 26 * i, bot + 8 - 18 * (i % 2) + 3 * Math.sin(0.06 * rt + t.ph + i));
+    const B = BALLOON;
+    for (let i = 0; i < B.n; i++) {
+      spr(ctx, BALLOONS[((t.cols && t.cols[i]) || 0) % BALLOONS.length], cx - B.left + B.gap * i, bot + B.y - B.stagger * (i % 2) + B.bob * Math.sin(B.rate * rt + t.ph + i));
     }
   } else if (t.sk === 'fireball') {
-    gcall('drawSkull', ctx, cx, bot - 24, rt, -1, 0);
-    if (oncePerStep(t, 3)) {
-      R.parts.push({ x: t.x + t.w, y: bot - 24 + rnd(-6, 6), vx: rnd(0.5, 1.5), vy: rnd(-0.8, 0.2), g: 0, life: rint(10, 18), c: pick(FIRE), s: 5 });
+    const K = SKULL;
+    gcall('drawSkull', ctx, cx, bot - K.y, rt, K.way[0], K.way[1]);
+    if (oncePerStep(t, K.every)) {
+      R.parts.push({ x: t.x + t.w, y: bot - K.y + between(K.dy), vx: between(K.vx), vy: between(K.vy), g: 0, life: rint(K.life[0], K.life[1]), c: pick(FIRE), s: K.size });
     }
   }
 }
 
 function drawHeart(ctx, view, t) {
-  const fr = heartFrames();
-  const f = fr[((Math.floor(R.t / 5 + 3 * t.ph) % 8) + 8) % 8];
-  const sx = view.sx(t), y = R.zone.gy - t.z - 30;
+  const fr = heartFrames(), n = fr.length, T = HEART.twinkle;
+  const f = fr[((Math.floor(R.t / HEART.every + HEART.spread * t.ph) % n) + n) % n];
+  const sx = view.sx(t), y = R.zone.gy - t.z - HEART.y;
   if (f) ctx.drawImage(f, Math.round(sx - f.width / 2), Math.round(y));
-  if ((R.t + 40 * t.ph) % 70 < 6) {
-    rect(ctx, Math.round(sx - 6) - 1.5, Math.round(y + 4) - 4.5, 3, 9, '#fff');
-    rect(ctx, Math.round(sx - 6) - 4.5, Math.round(y + 4) - 1.5, 9, 3, '#fff');
+  if ((R.t + T.spread * t.ph) % T.period < T.on) {
+    rect(ctx, Math.round(sx + T.dx) - T.thick / 2, Math.round(y + T.dy) - T.long / 2, T.thick, T.long, '#fff');
+    rect(ctx, Math.round(sx + T.dx) - T.long / 2, Math.round(y + T.dy) - T.thick / 2, T.long, T.thick, '#fff');
   }
 }
 
 function drawPick(ctx, view, t) {
-  const sx = view.sx(t), y = R.zone.gy - t.z - 40 + 4 * Math.sin(0.1 * R.t);
+  const P = PICKUP, pg = P.glow, ps = P.shield;
+  const sx = view.sx(t), y = R.zone.gy - t.z - P.y + P.bob * Math.sin(P.rate * R.t);
   const shield = t.sk === 'shield';
-  glow(ctx, sx, y, 2, 34, shield ? 'rgba(120,220,255,0.45)' : 'rgba(180,140,240,0.45)', sx - 36, y - 36, 72, 72);
+  glow(ctx, sx, y, pg.r0, pg.r1, shield ? pg.shield : pg.blades, sx - pg.half, y - pg.half, 2 * pg.half, 2 * pg.half);
   if (!shield) {
-    gcall('drawBlade', ctx, sx - 6, y - 4, 0.6, 1.4);
-    gcall('drawBlade', ctx, sx + 6, y + 4, -0.6, 1.4);
+    for (const [dx, dy, turn] of P.blades) gcall('drawBlade', ctx, sx + dx, y + dy, turn, P.bladeSize);
     return;
   }
   ctx.beginPath();
-  ctx.arc(sx, y, 16, 0, TAU);
-  ctx.fillStyle = 'rgba(140,220,255,0.35)';
+  ctx.arc(sx, y, ps.r, 0, TAU);
+  ctx.fillStyle = ps.fill;
   ctx.fill();
-  ctx.lineWidth = 4;
-  ctx.strokeStyle = '#bff0ff';
+  ctx.lineWidth = ps.line;
+  ctx.strokeStyle = SHIELD_LINE;
   ctx.stroke();
-  rect(ctx, sx - 7, y - 10, 5, 5, '#fff');
+  const [dx, dy, size] = ps.shine;
+  rect(ctx, sx + dx, y + dy, size, size, '#fff');
 }
 
 function drawFoe(ctx, view, f) {
-  const gy = R.zone.gy, sx = view.sx(f), age = f.t;
-  ctx.fillStyle = 'rgba(0,0,0,0.35)';
+  const gy = R.zone.gy, sx = view.sx(f), age = f.t, L = FOE_LOOK, sh = L.shadow;
+  ctx.fillStyle = sh.colour;
   ctx.beginPath();
-  ctx.ellipse(sx, gy + 1, 34, 7, 0, 0, TAU);
+  ctx.ellipse(sx, gy + sh.dy, sh.rx, sh.ry, 0, 0, TAU);
   ctx.fill();
-  if (f.dead && Math.floor(age / 4) % 2 === 1) return;
+  if (f.dead && Math.floor(age / L.blink) % 2 === 1) return;
   const fall = f.dead && f.fk !== 'shade' ? (Math.PI / 2) * Math.min(1, age / ZOMBIE_LOOK_T) : 0;
-  const y = (f.dead && f.fk !== 'shade' ? gy - 22 : gy) - f.z;
+  const y = (f.dead && f.fk !== 'shade' ? gy - L.lying : gy) - f.z;
   if (f.fk === 'zombie') {
     spr(ctx, f.base + (f.variant ? '_' + f.variant : '') + '_walk' + WALK[f.fr & 3], sx, y, { flip: true, rot: fall || undefined });
   } else if (f.fk === 'shade') {
     const pre = 'shade' + (f.variant ? '_' + f.variant : '');
     let pose = '_idle';
-    if (f.dead) pose = '_die' + Math.min(2, Math.floor(age / 12));
+    if (f.dead) pose = '_die' + Math.min(L.lastDiePose, Math.floor(age / L.diePose));
     else if (f.state === 'cast') pose = f.ct < CAST_FLASH ? '_hurt1' : '_hurt0';
     spr(ctx, pre + pose, sx, gy - f.z, f.dead ? { alpha: 1 - age / SHADE_FADE } : undefined);
   } else {
-    const shooting = f.state === 'shoot' && f.ct % 10 < 6;
+    const shooting = f.state === 'shoot' && f.ct % SHOT_EVERY < L.shootPose;
     spr(ctx, f.pre + (shooting && !f.dead ? '_shoot' : '_idle'), sx, y, { flip: true, rot: fall || undefined });
     if (!f.dead && f.state === 'aim') {
       ctx.save();
-      ctx.globalAlpha = Math.max(0, Math.min(1, 0.35 + 0.3 * Math.sin(0.6 * f.ct)));
-      rect(ctx, 0, gy - 88, Math.max(0, sx - 104), 2, '#ff3040');
+      const A = L.laser;
+      ctx.globalAlpha = Math.max(0, Math.min(1, A.alpha + A.pulse * Math.sin(A.rate * f.ct)));
+      rect(ctx, 0, gy - A.dy, Math.max(0, sx - A.back), A.h, A.colour);
       ctx.restore();
     }
   }
@@ -210,56 +287,58 @@ function drawFoe(ctx, view, f) {
 
 function runnerPose(p) {
   switch (p.state) {
-    case 'hurt': return p.t < 10 ? 'hurt0' : p.t < 22 ? 'hurt1' : 'dead0';
+    case 'hurt': return poseBefore(HURT_POSES, p.t, 'dead0');
     case 'fall': return 'hurt1';
     default:
   }
   if (p.throwT > 0) return p.state === 'duck' ? 'crouch1' : 'zap0';
-  if (p.state === 'atk') return p.t < 4 ? 'sword1' : p.t < 8 ? 'sword2' : 'sword3';
+  if (p.state === 'atk') return poseBefore(ATK_POSES, p.t, 'sword3');
   if (p.state === 'jump') {
     if (p.airAtk > 0) return 'sword1';
-    return p.vz > 4 ? 'jump1' : p.vz > -4 ? 'jump2' : p.vz > -9 ? 'jump4' : 'jump5';
+    for (const [v, pose] of JUMP_POSES) if (p.vz > v) return pose;
+    return 'jump5';
   }
-  if (p.state === 'duck') return p.t < 3 ? 'crouch0' : 'crouch1';
+  if (p.state === 'duck') return poseBefore(DUCK_POSES, p.t, 'crouch1');
   if (p.state === 'idle') return 'idle';
   return 'walk' + (p.anim & 3);
 }
 
 
 function drawRunner(ctx) {
-  const p = R.p, gy = R.zone.gy;
-  if (p.inv > 0 && Math.floor(p.inv / 4) % 2 === 1) return;
+  const p = R.p, gy = R.zone.gy, L = RUNNER_LOOK;
+  if (p.inv > 0 && Math.floor(p.inv / L.blink) % 2 === 1) return;
   const pre = heroPrefix(R.zone.outfit);
   const name = pre + runnerPose(p);
   const sx = p.sx;
-  if (p.state !== 'fall') gcall('shadow', ctx, { w: 26 }, { sx, y: gy, z: p.z }, 1, p.z > 0 ? pre + 'idle' : name);
+  if (p.state !== 'fall') gcall('shadow', ctx, { w: L.shadowW }, { sx, y: gy, z: p.z }, 1, p.z > 0 ? pre + 'idle' : name);
   if (p.state === 'fall') {
     ctx.save();
     ctx.beginPath();
-    ctx.rect(0, 0, 960, gy + 24);
+    ctx.rect(0, 0, VIEW, gy + L.fallClip);
     ctx.clip();
     spr(ctx, name, sx, gy - p.z);
     ctx.restore();
   } else spr(ctx, name, sx, gy - p.z);
   if (p.shield) {
+    const sh = L.shield;
     ctx.save();
-    ctx.globalAlpha = 0.45 + 0.15 * Math.sin(0.2 * R.t);
-    ctx.strokeStyle = '#bff0ff';
-    ctx.lineWidth = 3;
+    ctx.globalAlpha = sh.alpha + sh.pulse * Math.sin(sh.rate * R.t);
+    ctx.strokeStyle = SHIELD_LINE;
+    ctx.lineWidth = sh.line;
     ctx.beginPath();
-    ctx.ellipse(sx + 20, gy - p.z - 100, 84, 118, 0, 0, TAU);
+    ctx.ellipse(sx + sh.dx, gy - p.z - sh.dy, sh.rx, sh.ry, 0, 0, TAU);
     ctx.stroke();
     ctx.restore();
   }
 }
 
 function drawShot(ctx, view, s) {
-  const gy = R.zone.gy, sx = view.sx(s);
-  if (s.type === 'blade') gcall('drawBlade', ctx, sx, gy - s.z, 0.7 * s.t, 1.6);
+  const gy = R.zone.gy, sx = view.sx(s), L = SHOT_LOOK, B = L.bullet;
+  if (s.type === 'blade') gcall('drawBlade', ctx, sx, gy - s.z, L.bladeSpin * s.t, L.bladeSize);
   else if (s.type === 'bullet') {
-    rect(ctx, sx - 8, gy - s.z - 2, 16, 4, '#ffe070');
-    rect(ctx, Math.round(sx + 8), gy - s.z - 1, 26, 2, 'rgba(255,200,80,.35)');
-  } else spr(ctx, s.variant ? 'orb_' + s.variant : 'orb', sx, gy - s.z, { rot: -0.25 * s.t });
+    rect(ctx, sx - B.w / 2, gy - s.z - B.h / 2, B.w, B.h, B.colour);
+    rect(ctx, Math.round(sx + B.w / 2), gy - s.z - B.trailH / 2, B.trail, B.trailH, B.trailColour);
+  } else spr(ctx, s.variant ? 'orb_' + s.variant : 'orb', sx, gy - s.z, { rot: L.orbSpin * s.t });
 }
 
 // The shake's offset: new each frame of the run, held behind its pause and end screens so the
@@ -277,7 +356,7 @@ function drawWorld(ctx, view, live) {
   ctx.save();
   if (R.shake > 0) ctx.translate(ox, oy);
   drawBackdrop(ctx, view);
-  for (const q of R.amb) rect(ctx, view.sx(q), q.y, q.s, q.paper ? q.s * 0.7 : q.s, q.c);
+  for (const q of R.amb) rect(ctx, view.sx(q), q.y, q.s, q.paper ? q.s * PAPER_H : q.s, q.c);
   const th = R.things;
   for (const t of th) if (t.kind === 'pit') drawPit(ctx, view, t);
   for (const t of th) if (t.kind === 'low' && !t.dead) drawLow(ctx, view, t);
@@ -289,7 +368,7 @@ function drawWorld(ctx, view, live) {
   for (const s of R.shots) drawShot(ctx, view, s);
   for (const q of R.parts) rect(ctx, view.sx(q), q.y, q.s, q.s, q.c);
   const font = svc('PFont');
-  if (font) for (const f of R.fx) font.draw(ctx, f.s, f.x - view.camX, f.y - 0.8 * f.t, 3, f.c, 'center');
+  if (font) for (const f of R.fx) font.draw(ctx, f.s, f.x - view.camX, f.y - POPUP.rise * f.t, POPUP.size, f.c, 'center');
   drawFront(view);
   ctx.restore();
 }
@@ -298,7 +377,7 @@ function veil(ctx, c, a) {
   ctx.save();
   ctx.globalAlpha = Math.max(0, Math.min(1, a));
   ctx.fillStyle = c;
-  ctx.fillRect(0, 0, 960, 540);
+  ctx.fillRect(0, 0, VIEW, SCREEN_H);
   ctx.restore();
 }
 

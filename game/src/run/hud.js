@@ -1,17 +1,33 @@
 // The run's HUD, in the fight's top and bottom bars.
-import { METRE, SPEEDS } from './zones.js';
+import { BLADES_MOST, METRE, SPEEDS, SP_FULL } from './zones.js';
 import { drawAssistTag, gcall, heroPrefix, svc, touchLayer } from './env.js';
 import { heartIcon } from './art.js';
 
 const TIPS_T = 420, TIPS_FADE = 60;
-const W = 960;
+const W = 960, H = 540, MID = W / 2;
 // The heart count sits right-aligned at COUNT_RIGHT, moved right as it grows so that it never
 // reaches back over the heart icon; the shield ring keeps this far left of the place label.
 const ICON_X = 268, ICON_Y = 2, ICON_W = 34, COUNT_RIGHT = 322, COUNT_GAP = 4, COUNT_SIZE = 2;
 const RING_X = 428, RING_Y = 44, RING_R = 6, RING_LINE = 2, RING_GAP = 4;
 const LABEL_X = 480, LABEL_Y = 38;
+const TOP_BAR = 54, BOTTOM_BAR = 58, BAR_COLOUR = '#000';
+const TOP_ROW = 6;                  // the name, the heart count and HI SCORE
+const PORTRAIT = { x: 10, y: 4, size: 46, bg: '#1d1530', hero: [18, 109, 0.6], frame: '#3b2d5c', line: 3 };
+const NAME = { text: 'KESTRUN', x: 68, size: 2 };
+const PROGRESS = { x: 68, y: 24, w: 252, h: 12, colour: '#ffd23a' };
+// the purple bar (the special at FAST, the speed otherwise), blinking every `blink` steps when full
+const POWER = { x: 68, y: 44, w: 252, h: 5, bg: '#1d1530', colour: '#9a62e0', full: '#e2c8ff', dim: '#6d5a92', blink: 8, labelX: 332, labelY: 40 };
+const MIN_SPEED_SPAN = 0.1;         // against a speed row whose start and top are the same
+const BLADE_ICONS = { x: 356, gap: 12, y: 44, turn: -0.45, size: 0.72, spent: 0.22 };
+const SCORE = { digits: 7, y: 8, size: 3 };
+const LABEL_COLOUR = '#9d93b8';
+const BEST = { margin: 12, valueY: 28, size: 2, record: '#ffe070', value: '#c8bfe0' };
+const START = { y: 176, h: 52, shade: 'rgba(0,0,0,0.55)', alpha: 0.6, pulse: 0.4, rate: 0.12, textY: 190, size: 4, colour: '#ffe070' };
+const BANNER = { blink: 8, y: 200, size: 5, colour: '#ffe070' };
+const TIPS = { y: 490, touchY: 66, bandY: 56, shade: 'rgba(0,0,0,0.5)', size: 2, below: 24, small: 1, colour: '#ffe070', rest: '#c8bfe0' };
+const DISTANCE = { touchX: 20, y: 490, valueY: 504, readyY: 524, size: 2, ready: '#e2c8ff' };
 
-const pad7 = (n) => String(Math.max(0, Math.floor(n) || 0)).padStart(7, '0');
+const pad7 = (n) => String(Math.max(0, Math.floor(n) || 0)).padStart(SCORE.digits, '0');
 
 function isTouchScreen() {
   const I = svc('Input');
@@ -68,42 +84,44 @@ export function drawHud(ctx, R, view) {
   const row = SPEEDS[R.speed], fast = row.foes, p = R.p;
   const touch = isTouchScreen();
   const label = R.zone.name + ' - ' + R.speed.toUpperCase();
-  ctx.fillStyle = '#000';
-  ctx.fillRect(0, 0, W, 54);
-  ctx.fillRect(0, 540 - 58, W, 58);
+  ctx.fillStyle = BAR_COLOUR;
+  ctx.fillRect(0, 0, W, TOP_BAR);
+  ctx.fillRect(0, H - BOTTOM_BAR, W, BOTTOM_BAR);
   // portrait
-  ctx.fillStyle = '#1d1530';
-  ctx.fillRect(10, 4, 46, 46);
+  const P = PORTRAIT, [hx, hy, mul] = P.hero;
+  ctx.fillStyle = P.bg;
+  ctx.fillRect(P.x, P.y, P.size, P.size);
   ctx.save();
   ctx.beginPath();
-  ctx.rect(10, 4, 46, 46);
+  ctx.rect(P.x, P.y, P.size, P.size);
   ctx.clip();
-  gcall('spr', ctx, heroPrefix(R.zone.outfit) + 'idle', 18, 109, { mul: 0.6 });
+  gcall('spr', ctx, heroPrefix(R.zone.outfit) + 'idle', hx, hy, { mul });
   ctx.restore();
-  ctx.strokeStyle = '#3b2d5c';
-  ctx.lineWidth = 3;
-  ctx.strokeRect(9.5, 3.5, 47, 47);
-  txt('KESTRUN', 68, 6, 2, '#fff');
+  ctx.strokeStyle = P.frame;
+  ctx.lineWidth = P.line;
+  // on the half pixel: the line lies on whole pixels round the picture
+  ctx.strokeRect(P.x - 0.5, P.y - 0.5, P.size + 1, P.size + 1);
+  txt(NAME.text, NAME.x, TOP_ROW, NAME.size, '#fff');
   const hi = heartIcon();
   if (hi) ctx.drawImage(hi, ICON_X, ICON_Y);
   const coins = String(R.coins);
   // the drawn text is one size wider than its glyphs (the drop shadow)
   const countW = font ? font.width(coins, COUNT_SIZE) + COUNT_SIZE : 0;
   const countRight = Math.max(COUNT_RIGHT, ICON_X + ((hi && hi.width) || ICON_W) + COUNT_GAP + countW);
-  txt(coins, countRight, 6, COUNT_SIZE, '#ffe070', 'right');
-  gcall('bar', ctx, 68, 24, 252, 12, Math.max(0, Math.min(1, view.camX / R.zoneEnd)), '#ffd23a');
-  // purple bar: the special at FAST, the speed otherwise
-  ctx.fillStyle = '#1d1530';
-  ctx.fillRect(68, 44, 252, 5);
-  const full = fast && p.sp >= 100;
-  const k = fast ? p.sp / 100 : Math.max(0, Math.min(1, (R.v - row.v0) / Math.max(0.1, row.vmax - row.v0)));
-  ctx.fillStyle = full && Math.floor(R.t / 8) % 2 ? '#e2c8ff' : '#9a62e0';
-  ctx.fillRect(68, 44, Math.round(252 * Math.max(0, Math.min(1, k))), 5);
-  txt(fast ? 'SP' : 'SPEED', 332, 40, 1, full ? '#e2c8ff' : '#6d5a92');
+  txt(coins, countRight, TOP_ROW, COUNT_SIZE, '#ffe070', 'right');
+  const B = PROGRESS, S = POWER, ic = BLADE_ICONS;
+  gcall('bar', ctx, B.x, B.y, B.w, B.h, Math.max(0, Math.min(1, view.camX / R.zoneEnd)), B.colour);
+  ctx.fillStyle = S.bg;
+  ctx.fillRect(S.x, S.y, S.w, S.h);
+  const full = fast && p.sp >= SP_FULL;
+  const k = fast ? p.sp / SP_FULL : Math.max(0, Math.min(1, (R.v - row.v0) / Math.max(MIN_SPEED_SPAN, row.vmax - row.v0)));
+  ctx.fillStyle = full && Math.floor(R.t / S.blink) % 2 ? S.full : S.colour;
+  ctx.fillRect(S.x, S.y, Math.round(S.w * Math.max(0, Math.min(1, k))), S.h);
+  txt(fast ? 'SP' : 'SPEED', S.labelX, S.labelY, 1, full ? S.full : S.dim);
   if (fast) {
-    for (let i = 0; i < 5; i++) {
-      ctx.globalAlpha = i >= p.blades ? 0.22 : 1;
-      gcall('drawBlade', ctx, 356 + 12 * i, 44, -0.45, 0.72);
+    for (let i = 0; i < BLADES_MOST; i++) {
+      ctx.globalAlpha = i >= p.blades ? ic.spent : 1;
+      gcall('drawBlade', ctx, ic.x + ic.gap * i, ic.y, ic.turn, ic.size);
     }
     ctx.globalAlpha = 1;
     if (p.shield) {
@@ -116,41 +134,43 @@ export function drawHud(ctx, R, view) {
       ctx.stroke();
     }
   }
-  txt(pad7(R.score), 480, 8, 3, '#fff', 'center');
-  txt(label, LABEL_X, LABEL_Y, 1, '#9d93b8', 'center');
-  const right = Number(gcall('hudRight')) || W - 12;
+  txt(pad7(R.score), MID, SCORE.y, SCORE.size, '#fff', 'center');
+  txt(label, LABEL_X, LABEL_Y, 1, LABEL_COLOUR, 'center');
+  const right = Number(gcall('hudRight')) || W - BEST.margin;
   const rec = isRecord(R);
-  txt(rec ? 'NEW RECORD!' : 'HI SCORE', right, 6, 2, rec ? '#ffe070' : '#fff', 'right');
-  txt(pad7(R.assisted ? R.best : Math.max(R.best, R.score)), right, 28, 2, rec ? '#ffe070' : '#c8bfe0', 'right');
+  txt(rec ? 'NEW RECORD!' : 'HI SCORE', right, TOP_ROW, BEST.size, rec ? BEST.record : '#fff', 'right');
+  txt(pad7(R.assisted ? R.best : Math.max(R.best, R.score)), right, BEST.valueY, BEST.size, rec ? BEST.record : BEST.value, 'right');
   if (!R.go && !p.dead) {
-    ctx.fillStyle = 'rgba(0,0,0,0.55)';
-    ctx.fillRect(0, 176, W, 52);
+    const T = START;
+    ctx.fillStyle = T.shade;
+    ctx.fillRect(0, T.y, W, T.h);
     ctx.save();
-    ctx.globalAlpha = 0.6 + 0.4 * Math.sin(0.12 * R.t);
-    txt(startText(touch, I), 480, 190, 4, '#ffe070', 'center');
+    ctx.globalAlpha = T.alpha + T.pulse * Math.sin(T.rate * R.t);
+    txt(startText(touch, I), MID, T.textY, T.size, T.colour, 'center');
     ctx.restore();
   }
-  if (R.banner && Math.floor(R.banner.t / 8) % 2 === 0) txt(R.banner.s, 480, 200, 5, '#ffe070', 'center');
+  if (R.banner && Math.floor(R.banner.t / BANNER.blink) % 2 === 0) txt(R.banner.s, MID, BANNER.y, BANNER.size, BANNER.colour, 'center');
   if (R.t < TIPS_T) {
+    const T = TIPS;
     const [one, two] = tipLines(fast, touch, I);
-    const y = touch ? 66 : 490;
+    const y = touch ? T.touchY : T.y;
     ctx.save();
     ctx.globalAlpha = Math.min(1, (TIPS_T - R.t) / TIPS_FADE);
     // on a phone the small line would be a few pixels high: one tip a line, at the size of the first
     const rest = touch ? two.split(' - ') : [two];
     if (touch) {
-      ctx.fillStyle = 'rgba(0,0,0,0.5)';
-      ctx.fillRect(0, 56, W, TIP_BAND_H + TIP_LINE_H * (rest.length - 1));
+      ctx.fillStyle = T.shade;
+      ctx.fillRect(0, T.bandY, W, TIP_BAND_H + TIP_LINE_H * (rest.length - 1));
     }
-    txt(one, 480, y, 2, '#ffe070', 'center');
-    rest.forEach((line, i) => txt(line, 480, y + 24 + TIP_LINE_H * i, touch ? 2 : 1, '#c8bfe0', 'center'));
+    txt(one, MID, y, T.size, T.colour, 'center');
+    rest.forEach((line, i) => txt(line, MID, y + T.below + TIP_LINE_H * i, touch ? T.size : T.small, T.rest, 'center'));
     ctx.restore();
   }
   if (touch || R.t >= TIPS_T) {
-    const x = touch ? 20 : 480, al = touch ? 'left' : 'center';
-    txt('DISTANCE', x, 490, 1, '#9d93b8', al);
-    txt(Math.floor(R.dist / METRE) + ' M', x, 504, 2, '#fff', al);
-    if (full) txt('SP READY - SMASH EVERYTHING', x, 524, 1, '#e2c8ff', al);
+    const D = DISTANCE, x = touch ? D.touchX : MID, al = touch ? 'left' : 'center';
+    txt('DISTANCE', x, D.y, 1, LABEL_COLOUR, al);
+    txt(Math.floor(R.dist / METRE) + ' M', x, D.valueY, D.size, '#fff', al);
+    if (full) txt('SP READY - SMASH EVERYTHING', x, D.readyY, 1, D.ready, al);
   }
   drawAssistTag(ctx);
 }

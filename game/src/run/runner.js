@@ -1,5 +1,5 @@
 // The runner: input, jumps, ducks, slashes, blades, the special, hits and pits.
-import { PX, SPEEDS } from './zones.js';
+import { PX, SPEEDS, SP_FULL } from './zones.js';
 import { FAST_BELOW, FAST_VZ, HOLD_T, JUMP_V, fallStep } from './physics.js';
 import { bodyTop, overPit } from './hits.js';
 import { held, invincible, pressed, sfx } from './env.js';
@@ -9,7 +9,7 @@ import { rnd as rndIn } from './random.js';
 
 export const KILL_POINTS = 50;  // the popup and the score agree
 
-const SP_FULL = 100, SP_STEPS = 2400;
+const SP_STEPS = 2400;
 const SHIELD_INV = 60, SPECIAL_INV = 40;
 const FREE_INV = 30;    // after a touch that cost nothing, long enough to get past what touched him
 const AIR_ATK = 8, THROW_T = 10;
@@ -19,6 +19,17 @@ export const HURT_DRAG = 0.95;
 const CYCLE_DIV = 5.4, CYCLE_LEN = 7;
 const SPECIAL_REACH = 1000;
 const PURPLE = '#b38edb';
+const RUN_FRAMES = 4;
+// A touch: its flash; the shield bursting; the final hit knocking him up and back.
+const HURT = { flash: 'rgba(255,60,60,0.35)', flashFor: 12, vz: 7, vx: -3, shake: 8, bloodUp: 120 };
+const SHIELD_POP = { up: 110, colour: '#8fe0ff', n: 22, speed: 7, flash: 'rgba(140,220,255,0.35)', flashFor: 10 };
+// A thing smashed: by the special a purple burst, else a burst of its own colour from its middle.
+const SMASH = { bigUp: 60, bigN: 12, bigSpeed: 6, n: 14, low: '#cccccc', high: '#ffe070', highBelow: 20 };
+// A monster killed: it flies up, bleeds, and drops hearts that pop out and fall.
+const KILL = { vz: 6, bloodUp: 110, sayUp: 200, colour: '#ffe070', hearts: 3, dx: [-20, 40], z: 40, zStep: 24, popVz: [4, 7], popVx: [0.5, 2] };
+const THROW = { ahead: 50, z: 112, duckZ: 62, faster: 15 };
+const SAY = { up: 230, colour: '#9d93b8' };         // NO BLADES, SP n%
+const SPECIAL_FX = { flash: 'rgba(150,80,230,0.5)', flashFor: 16, shake: 10, up: 120, n: 26, speed: 9 };
 
 export const px = () => S.R.camX + PX;
 const duckHeld = () => held('crouch') || held('down');
@@ -66,7 +77,7 @@ export function hitPlayer() {
   if (invincible()) {
     p.inv = FREE_INV;
     sfx('hurt');
-    flash('rgba(255,60,60,0.35)', 12);
+    flash(HURT.flash, HURT.flashFor);
     return false;
   }
   if (p.shield) {
@@ -74,42 +85,43 @@ export function hitPlayer() {
     p.inv = SHIELD_INV;
     sfx('pop');
     sfx('shield');
-    burst(px(), gy - 110, '#8fe0ff', 22, 7);
-    flash('rgba(140,220,255,0.35)', 10);
+    burst(px(), gy - SHIELD_POP.up, SHIELD_POP.colour, SHIELD_POP.n, SHIELD_POP.speed);
+    flash(SHIELD_POP.flash, SHIELD_POP.flashFor);
     return false;
   }
   die(p);
   setState(p, 'hurt');
-  p.vz = 7;
-  p.vx = -3;
+  p.vz = HURT.vz;
+  p.vx = HURT.vx;
   p.hold = 0;
   sfx('hurt');
   sfx('die');
-  shake(8);
-  flash('rgba(255,60,60,0.35)', 12);
-  blood(px(), gy - 120 - p.z);
+  shake(HURT.shake);
+  flash(HURT.flash, HURT.flashFor);
+  blood(px(), gy - HURT.bloodUp - p.z);
   return true;
 }
 
 export function smash(t, big) {
   t.dead = true;
   const gy = S.R.zone.gy;
-  if (big) burst(t.x + t.w / 2, gy - 60, PURPLE, 12, 6);
-  else if (t.kind === 'low') burst(t.x + t.w / 2, gy - t.h / 2, '#cccccc', 14);
-  else burst(t.x + t.w / 2, gy - t.z0 - 20, '#ffe070', 14);
+  const M = SMASH;
+  if (big) burst(t.x + t.w / 2, gy - M.bigUp, PURPLE, M.bigN, M.bigSpeed);
+  else if (t.kind === 'low') burst(t.x + t.w / 2, gy - t.h / 2, M.low, M.n);
+  else burst(t.x + t.w / 2, gy - t.z0 - M.highBelow, M.high, M.n);
 }
 
 export function killFoe(f) {
-  const R = S.R, gy = R.zone.gy;
+  const R = S.R, gy = R.zone.gy, K = KILL;
   f.dead = true;
   f.t = 0;
-  f.vz = 6;
+  f.vz = K.vz;
   R.kills++;
   sfx('edie');
-  blood(f.x, gy - 110);
-  popup(f.x, gy - 200, '+' + KILL_POINTS, '#ffe070');
-  for (let i = 0; i < 3; i++) {
-    R.things.push({ kind: 'coin', x: f.x + rndIn(-20, 40), z: 40 + 24 * i, ph: i, pop: { vz: rndIn(4, 7), vx: rndIn(0.5, 2) } });
+  blood(f.x, gy - K.bloodUp);
+  popup(f.x, gy - K.sayUp, '+' + KILL_POINTS, K.colour);
+  for (let i = 0; i < K.hearts; i++) {
+    R.things.push({ kind: 'coin', x: f.x + rndIn(K.dx[0], K.dx[1]), z: K.z + K.zStep * i, ph: i, pop: { vz: rndIn(K.popVz[0], K.popVz[1]), vx: rndIn(K.popVx[0], K.popVx[1]) } });
   }
 }
 
@@ -118,28 +130,28 @@ function throwBlade(p) {
   if (p.dead) return;
   if (p.blades <= 0) {
     sfx('select');
-    popup(px(), gy - 230, 'NO BLADES', '#9d93b8');
+    popup(px(), gy - SAY.up, 'NO BLADES', SAY.colour);
     return;
   }
   p.blades--;
   sfx('throw');
   p.throwT = THROW_T;
-  R.shots.push({ type: 'blade', x: px() + 50, z: (p.state === 'duck' ? 62 : 112) + p.z, vx: R.v + 15, t: 0 });
+  R.shots.push({ type: 'blade', x: px() + THROW.ahead, z: (p.state === 'duck' ? THROW.duckZ : THROW.z) + p.z, vx: R.v + THROW.faster, t: 0 });
 }
 
 function special(p) {
   const R = S.R, gy = R.zone.gy;
   if (p.sp < SP_FULL) {
     sfx('select');
-    popup(px(), gy - 230, 'SP ' + Math.floor(p.sp) + '%', '#9d93b8');
+    popup(px(), gy - SAY.up, 'SP ' + Math.floor(p.sp) + '%', SAY.colour);
     return;
   }
   p.sp = 0;
   p.inv = SPECIAL_INV;
   sfx('burst');
   sfx('boom');
-  flash('rgba(150,80,230,0.5)', 16);
-  shake(10);
+  flash(SPECIAL_FX.flash, SPECIAL_FX.flashFor);
+  shake(SPECIAL_FX.shake);
   const reach = R.camX + SPECIAL_REACH;
   for (const t of R.things) {
     if (t.gone || t.dead || t.x >= reach) continue;
@@ -147,7 +159,7 @@ function special(p) {
     else if (t.kind === 'low' || t.kind === 'high') smash(t, true);
   }
   for (const s of R.shots) if (s.type !== 'blade') s.gone = true;
-  burst(px(), gy - 120, PURPLE, 26, 9);
+  burst(px(), gy - SPECIAL_FX.up, PURPLE, SPECIAL_FX.n, SPECIAL_FX.speed);
 }
 
 function land(p) {
@@ -202,7 +214,7 @@ export function stepRunner(started) {
   p.animT += R.v / CYCLE_DIV;
   if (p.animT >= CYCLE_LEN) {
     p.animT = 0;
-    p.anim = (p.anim + 1) % 4;
+    p.anim = (p.anim + 1) % RUN_FRAMES;
   }
 }
 

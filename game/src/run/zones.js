@@ -53,6 +53,8 @@ export const DIFF_EVERY = 5000;   // px of distance per pattern difficulty level
 export const BODY = 70;           // height of the runner's middle
 export const HW = 14;             // the runner's half width
 export const BODY_H = 180, DUCK_H = 80;
+export const BLADES_START = 3, BLADES_MOST = 5, BLADES_PICK = 2;  // the runner's throwing blades
+export const SP_FULL = 100;       // the special's charge when it can be used
 
 export const segWidth = (img) => (img && img.width > 2 * TRIM ? img.width - 2 * TRIM : SEG_MISSING);
 export const zoneEndOf = (segW) => SEGS * segW - VIEW;
