@@ -49,6 +49,7 @@
     'RESUME': 'ادامه بده',
     'RESTART STAGE': 'مرحله از اول',
     'PLAY OFFLINE ON YOUR PC OR PHONE': 'رو کامپیوتر یا گوشیت آفلاین بازی کن',
+    'LINUX (.DEB)': 'لینوکس (DEB)',
     'LOADING...': 'داره میاد...',
     'TURN YOUR PHONE': 'گوشیتو بچرخون',
     'SIDEWAYS': 'افقیش کن',

@@ -2,15 +2,24 @@
 (function () {
   'use strict';
 
+  // What a web build says about its release (js/web.js, written by scripts/web.mjs): the makers'
+  // site it was made for and the files it carries in its own downloads/ folder.
+  const WEB = window.VOQ_WEB || {};
+
   // Every outside address of the game, and the one-character marker the launcher's guarded
-  // routes expect. The launcher's build reads `support` and `marker` from these lines.
-  const SITE = Object.freeze({
+  // routes expect. The launcher's build reads `support` and `marker` from these lines; a web build
+  // made for another site (scripts/package's VOQ_SITE) takes every address from that site instead.
+  const DEFAULT_SITE = Object.freeze({
     home: 'https://voqgame.example/',
-    preview: 'https://preview.voqgame.example/',
     downloads: 'https://voqgame.example/downloads/',
     support: 'https://voqgame.example/support/',
     marker: 'V',
   });
+  const SITE = (() => {
+    const home = typeof WEB.site === 'string' && /^https?:\/\/[^/?#\s]+\/([^?#\s]*\/)?$/.test(WEB.site) ? WEB.site : '';
+    if (!home) return DEFAULT_SITE;
+    return Object.freeze({ home, downloads: home + 'downloads/', support: home + 'support/', marker: DEFAULT_SITE.marker });
+  })();
 
   // Enemy archetypes. Theme names replace `name` for common enemies on themed stages.
   const ENEMY = {
@@ -136,8 +145,12 @@
     ],
   };
 
-  // Download links of the browser version: relative on our own site, absolute anywhere else;
-  // never offered from a file or from this machine (the launcher's window).
+  // Download links of the browser version. A web build that carries downloads/ links to its own
+  // copy, on whatever host serves it; without one, only a real site's release files are offered
+  // (never a placeholder's: names under the reserved .example and .invalid never resolve). Never
+  // from a file (the phone app) nor from this machine's launcher window.
+  const DL_KINDS = ['exe', 'deb', 'apk'];
+  const DL_FILES = { exe: 'VOQ_TheGame_Setup.exe', deb: 'voq-the-game_amd64.deb', apk: 'VOQ_TheGame.apk' };
   const hostOf = (url) => {
     try {
       return new URL(url).hostname.toLowerCase();
@@ -145,17 +158,22 @@
       return '';
     }
   };
+  const realSite = (url) => !!hostOf(url) && !/(^|\.)(example|invalid)$/.test(hostOf(url));
   const DL = (() => {
     const loc = window.location || {};
     const host = String(loc.hostname || '').toLowerCase();
-    const site = hostOf(SITE.home);
-    const ours = !!host && (host === site || host === 'www.' + site || host === hostOf(SITE.preview));
-    const base = ours ? 'downloads/' : SITE.downloads;
-    return {
-      exe: base + 'VOQ_TheGame_Setup.exe',
-      apk: base + 'VOQ_TheGame.apk',
-      show: !(loc.protocol === 'file:' || host === '127.0.0.1' || host === 'localhost'),
-    };
+    const carried = Array.isArray(WEB.downloads) ? DL_KINDS.filter((k) => WEB.downloads.indexOf(k) >= 0) : [];
+    let base = '', offer = [];
+    if (carried.length) {
+      base = 'downloads/';
+      offer = carried;
+    } else if (realSite(SITE.home) && host !== '127.0.0.1' && host !== 'localhost') {
+      base = SITE.downloads;
+      offer = ['exe', 'deb'];
+    }
+    const dl = { offer, show: offer.length > 0 && loc.protocol !== 'file:' };
+    for (const k of DL_KINDS) dl[k] = base ? base + DL_FILES[k] : '';
+    return dl;
   })();
 
   // HELLDATA-BEGIN (the art tools read this block as JSON: keep it plain JSON between the two marker lines)

@@ -6,10 +6,10 @@ const fs = require('fs');
 const path = require('path');
 const { startGame, available, BUILD, TEST_LIMIT } = require('./harness');
 
-const SCRIPTS = ['js/lang.js', 'inline', 'js/atlas.js', 'js/font.js', 'js/audio.js', 'js/input.js', 'js/stages.js',
+const SCRIPTS = ['js/lang.js', 'js/bridge.js', 'js/atlas.js', 'js/font.js', 'js/audio.js', 'js/input.js', 'js/stages.js',
   'js/animdata.js', 'js/anim.js', 'js/costume_masks.js', 'js/costume.js', 'js/game.js', 'js/runner.js', 'js/ui.js'];
 // the first global each script publishes
-const PUBLISHES = { 'js/lang.js': 'LANG', inline: 'VOQ_EXE', 'js/atlas.js': 'ATLAS', 'js/font.js': 'PFont', 'js/audio.js': 'SND',
+const PUBLISHES = { 'js/lang.js': 'LANG', 'js/bridge.js': 'VOQ_EXE', 'js/atlas.js': 'ATLAS', 'js/font.js': 'PFont', 'js/audio.js': 'SND',
   'js/input.js': 'Input', 'js/stages.js': 'STAGES', 'js/animdata.js': 'ANIMDATA', 'js/anim.js': 'ANIM',
   'js/costume_masks.js': 'COSTUME_MASKS', 'js/costume.js': 'COSTUME', 'js/game.js': 'GAME', 'js/runner.js': 'RUN', 'js/ui.js': 'UI' };
 const PICTURES = ['assets/atlas0.png', 'assets/atlas1.png', 'assets/bg_hospital.jpg', 'assets/bg_graveyard.jpg', 'assets/bg_hell.jpg',
@@ -70,7 +70,7 @@ test('boot: scripts in order, loading bar shown then removed, title, heartbeat, 
   assert.deepEqual(listed, SCRIPTS);
   // every script the tree has ran, in that order
   const ran = await game.get(page, '__voq.order');
-  const expected = SCRIPTS.filter((s) => s === 'inline' || inTree(s)).map((s) => PUBLISHES[s]);
+  const expected = SCRIPTS.filter((s) => inTree(s)).map((s) => PUBLISHES[s]);
   assert.deepEqual(ran, expected);
 
   const v = await game.get(page, '__voq');

@@ -3,7 +3,7 @@
 // and the controller badges drawn with the page's own styles.
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const { startGame, available, TEST_LIMIT } = require('./harness');
+const { startGame, available, LIMIT, TEST_LIMIT } = require('./harness');
 const { decodePNG } = require('../unit/fakes/png');
 
 
@@ -51,10 +51,18 @@ async function openGame() {
 // Steps are matched by frame number; `test` is the source of a function of one step record.
 const frameNow = (page) => game.get(page, 'Input.frame');
 const stepsAfter = (page, f) => game.get(page, `__steps.filter((s) => s.f > ${f})`);
-const until = (page, f, test) => page.waitForFunction(([from, src]) => {
-  const t = (0, eval)(src);  
-  return window.__steps.some((s) => s.f > from && t(s));
-}, [f, test], { polling: 10 });
+// The page notes its steps; they are read from here, as the page's policy refuses code made from text
+// in the page's own timers (a polled waitForFunction), not in an evaluation of the test's.
+const until = async (page, f, test) => {
+  const end = Date.now() + LIMIT;
+  while (!(await page.evaluate(([from, src]) => {
+    const t = (0, eval)(src);
+    return window.__steps.some((s) => s.f > from && t(s));
+  }, [f, test]))) {
+    if (Date.now() > end) throw new Error(`no step after ${f} with ${test}`);
+    await new Promise((r) => setTimeout(r, 10));
+  }
+};
 const noErrors = (page) => assert.deepEqual(game.messages(page).filter((x) => x.type === 'pageerror'), []);
 
 // A key held until a step has seen it, then released until a step has seen that.
@@ -169,12 +177,14 @@ function badgeView() {
   const v = document.createElement('div');
   v.id = 'badgeview';
   v.style.cssText = 'position:fixed;inset:0;z-index:99;background:#120c20;color:#f2eefc;padding:16px;display:flex;flex-direction:column;gap:14px;overflow:hidden';
-  const row = (cls, fs) => `<div class="${cls}" style="font-size:${fs}px;justify-content:flex-start;display:flex;flex-wrap:wrap;gap:6px;align-items:center">` +
+  const row = (cls, fs) => `<div class="${cls}" data-css="font-size:${fs}px;justify-content:flex-start;display:flex;flex-wrap:wrap;gap:6px;align-items:center">` +
     badges.map((b) => Input.padGlyph(b)).join('') + '</div>';
   v.innerHTML = row('pskeys', 12) + row('pskeys', 20) + row('gkeys', 16) +
-    '<div style="font-size:14px;display:flex;flex-wrap:wrap;gap:10px">' +
-    codes.map((c) => `<kbd style="border:2px solid #3b2d5c;padding:2px 6px">${Input.keyName(c)}</kbd>`).join('') + '</div>' +
-    '<div class="pskeys" style="font-size:16px">MOVE: ' + Input.padGlyph('ls') + ' OR ' + Input.padGlyph('dpad') + '</div>';
+    '<div data-css="font-size:14px;display:flex;flex-wrap:wrap;gap:10px">' +
+    codes.map((c) => `<kbd data-css="border:2px solid #3b2d5c;padding:2px 6px">${Input.keyName(c)}</kbd>`).join('') + '</div>' +
+    '<div class="pskeys" data-css="font-size:16px">MOVE: ' + Input.padGlyph('ls') + ' OR ' + Input.padGlyph('dpad') + '</div>';
+  // set from script: the page's policy refuses style attributes in markup
+  for (const e of v.querySelectorAll('[data-css]')) e.style.cssText = e.dataset.css;
   document.body.appendChild(v);
   Input.fitGlyphs(v);
   return Array.from(v.children).slice(0, 3).map((r) => ({

@@ -241,7 +241,9 @@ test('a look at the three text paths', { skip: why || false }, async () => {
       '<div class="menu"><button class="btn sel">LANGUAGE: ENGLISH</button>' +
       '<button class="btn gold">ENDLESS RUN</button><button class="btn">SCORE 1234</button>' +
       '<button class="btn nolang">Stage 1 - 0123456789 $#%</button></div>' +
-      '<canvas id="sample" width="600" height="120" style="margin-top:1em;image-rendering:pixelated"></canvas></div></div>';
+      '<canvas id="sample" width="600" height="120"></canvas></div></div>';
+    // set from script: the page's policy refuses style attributes in markup
+    document.getElementById('sample').style.cssText = 'margin-top:1em;image-rendering:pixelated';
     const g = document.getElementById('sample').getContext('2d');
     g.fillStyle = '#150f26'; g.fillRect(0, 0, 600, 120);
     PFont.draw(g, 'PFONT: SCORE 012345 $#%', 10, 10, 3, '#ffe070');

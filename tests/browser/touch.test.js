@@ -74,17 +74,23 @@ const centre = (page, sel) => page.evaluate((s) => {
   return { x: r.left + r.width / 2, y: r.top + r.height / 2, w: r.width };
 }, sel);
 const frameNow = (page) => game.get(page, 'Input.frame');
-// waits for a step after frame f that passes `test` (source of a function of one step record)
+// waits for a step after frame f that passes `test` (source of a function of one step record). The
+// page notes its steps; they are read from here, as the page's policy refuses code made from text in
+// the page's own timers (a polled waitForFunction), not in an evaluation of the test's.
 const until = async (page, f, test, timeout = LIMIT) => {
-  try {
-    await page.waitForFunction(([from, src]) => {
+  const end = Date.now() + timeout;
+  for (;;) {
+    const hit = await page.evaluate(([from, src]) => {
       const t = (0, eval)(src);
       return window.__steps.some((s) => s.f > from && t(s));
-    }, [f, test], { polling: 10, timeout });
-  } catch (e) {
-    // the last steps that held or pressed anything, for the failure's message
-    const at = await page.evaluate((from) => ({ mode: window.G.mode, steps: window.__steps.filter((s) => s.f > from && (s.pressed.length || s.held.length)).slice(-6) }), f);
-    throw new Error(`no step after ${f} with ${test}; ${JSON.stringify(at)}`, { cause: e });
+    }, [f, test]);
+    if (hit) return;
+    if (Date.now() > end) {
+      // the last steps that held or pressed anything, for the failure's message
+      const at = await page.evaluate((from) => ({ mode: window.G.mode, steps: window.__steps.filter((s) => s.f > from && (s.pressed.length || s.held.length)).slice(-6) }), f);
+      throw new Error(`no step after ${f} with ${test}; ${JSON.stringify(at)}`);
+    }
+    await new Promise((r) => setTimeout(r, 10));
   }
 };
 const stepsAfter = (page, f) => game.get(page, `__steps.filter((s) => s.f > ${f})`);

@@ -1,6 +1,8 @@
 'use strict';
 // The web build (build/web) served by a plain static server: it boots to the title without the
-// launcher bridge, and once its service worker has kept the game, it plays with the server gone.
+// launcher bridge, and once its service worker has kept the game, it plays with the server gone;
+// it plays the same under a host's strict policy header; a release's build on any host offers the
+// files of its own downloads/.
 const test = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('fs');
@@ -59,16 +61,21 @@ const kept = (page, scope) => until(page, 'the offline copy', async (s) => {
   return names.length === 1 ? names[0] : false;
 }, scope);
 
-test('the web build has no launcher bridge and registers its worker; the worker lists every file', { skip: why }, () => {
+test('the web build has no launcher bridge and registers its worker from its own script; the worker lists every file', { skip: why }, () => {
   const html = fs.readFileSync(path.join(WEB, 'index.html'), 'utf8');
-  assert.doesNotMatch(html, /VOQ_EXE|__ping/);
-  assert.match(html, /serviceWorker\.register\('sw\.js'\)/);
+  assert.doesNotMatch(html, /VOQ_EXE|__ping|bridge\.js/);
+  assert.ok(!fs.existsSync(path.join(WEB, 'js', 'bridge.js')), 'the bridge\'s file is not in the web build');
+  // nothing inline: a strict policy lets only the site's own files run
+  assert.doesNotMatch(html, /<script>|<style|\sstyle=/);
+  assert.match(html, /<script src="js\/web\.js"><\/script>/);
+  assert.match(fs.readFileSync(path.join(WEB, 'js', 'web.js'), 'utf8'), /serviceWorker\.register\('sw\.js'\)/);
   const sw = fs.readFileSync(path.join(WEB, 'sw.js'), 'utf8');
   const files = JSON.parse(/const FILES = (\[.*\]);/.exec(sw)[1]);
-  for (const f of ['./', 'js/game.js', 'js/ui.js', 'assets/atlas0.png', 'assets/music.mp3', 'manifest.webmanifest']) assert.ok(files.includes(f), f);
+  for (const f of ['./', 'js/game.js', 'js/ui.js', 'js/web.js', 'style.css', 'assets/atlas0.png', 'assets/music.mp3', 'manifest.webmanifest']) assert.ok(files.includes(f), f);
   assert.match(sw, /const CACHE = "voq-[0-9a-f]{10}"/);
-  // the launcher's tree keeps its bridge
-  assert.match(fs.readFileSync(path.join(BUILD, 'game', 'index.html'), 'utf8'), /window\.VOQ_EXE = 1/);
+  // the launcher's tree keeps its bridge, as a file of its own
+  assert.match(fs.readFileSync(path.join(BUILD, 'game', 'index.html'), 'utf8'), /<script src="js\/bridge\.js"><\/script>/);
+  assert.match(fs.readFileSync(path.join(BUILD, 'game', 'js', 'bridge.js'), 'utf8'), /window\.VOQ_EXE = 1/);
 });
 
 test('served by a static server it boots to the title without pinging, then plays offline', { skip: why, timeout: 240000 }, async () => {
@@ -124,10 +131,11 @@ test('a worker that cannot keep the game leaves the web build working online', {
 // a bare page at /probe.html outside the worker's reach to watch it from, and a way to hold one
 // file back until the test lets it go. Like common servers it sends Last-Modified and no
 // Cache-Control, so the browser's HTTP cache keeps files by its own rules.
-const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.png': 'image/png', '.jpg': 'image/jpeg', '.mp3': 'audio/mpeg',
-  '.webmanifest': 'application/manifest+json', '.ttf': 'font/ttf', '.woff2': 'font/woff2', '.txt': 'text/plain' };
+const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.png': 'image/png', '.jpg': 'image/jpeg',
+  '.mp3': 'audio/mpeg', '.webmanifest': 'application/manifest+json', '.ttf': 'font/ttf', '.woff2': 'font/woff2', '.txt': 'text/plain' };
 
-async function siteServer(site) {
+// headers: sent with every file of the site (a host's policy)
+async function siteServer(site, { headers = {} } = {}) {
   const http = require('http');
   const held = new Map();
   const seen = [];
@@ -144,7 +152,7 @@ async function siteServer(site) {
       let st = null;
       try { st = f && fs.statSync(f); } catch (e) { /* none */ }
       if (!st || !st.isFile()) { res.writeHead(404); return res.end(); }
-      res.writeHead(200, { 'Content-Type': TYPES[path.extname(f)] || 'application/octet-stream', 'Content-Length': st.size,
+      res.writeHead(200, { ...headers, 'Content-Type': TYPES[path.extname(f)] || 'application/octet-stream', 'Content-Length': st.size,
         'Last-Modified': st.mtime.toUTCString() });
       fs.createReadStream(f).pipe(res);
     };
@@ -155,6 +163,7 @@ async function siteServer(site) {
   const base = `http://127.0.0.1:${server.address().port}`;
   return {
     base,
+    port: server.address().port,
     url: base + '/game/',
     seen,
     hold: (p) => held.set(p, []),
@@ -186,11 +195,12 @@ async function markedBuild(name, out) {
   touch(out);
 }
 
-async function withBrowser(fn) {
+// args: more browser switches
+async function withBrowser(fn, { args = [] } = {}) {
   const { chromium } = require('playwright-core');
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'voq-web-'));
   // the browser, size and frame rate of the harness's pages
-  const ctx = await chromium.launchPersistentContext(profile, { executablePath: TEST_CHROMIUM, args: HEADLESS, headless: true,
+  const ctx = await chromium.launchPersistentContext(profile, { executablePath: TEST_CHROMIUM, args: [...HEADLESS, ...args], headless: true,
     viewport: DEFAULT_VIEWPORT });
   try {
     await ctx.addInitScript(frameCap());
@@ -323,3 +333,99 @@ async function waitServer(server, p) {
     await new Promise((r) => setTimeout(r, 50));
   }
 }
+
+// --- a host's strict policy, and a release's build on another host
+
+// a key held until a step has seen it, then released until a step has seen that
+async function key(page, code) {
+  const seen = async () => {
+    const f = await page.evaluate(() => Input.frame);
+    await page.waitForFunction((n) => Input.frame > n, f);
+  };
+  await page.keyboard.down(code);
+  await seen();
+  await page.keyboard.up(code);
+  await seen();
+}
+
+const modeIs = (page, mode) => page.waitForFunction((m) => window.G && G.mode === m, mode, { timeout: 60000 });
+
+// Notes what the page's policy refused, before any script of the page runs.
+const notePolicy = () => {
+  window.__refused = [];
+  document.addEventListener('securitypolicyviolation', (e) => window.__refused.push(`${e.violatedDirective} ${e.blockedURI || 'inline'} at ${e.sourceFile}:${e.lineNumber}`));
+};
+
+test('under a host\'s Content-Security-Policy: default-src \'self\' the page keeps its look, plays a stage and its worker keeps it', { skip: why, timeout: 240000 }, async () => {
+  const server = await siteServer(WEB, { headers: { 'Content-Security-Policy': "default-src 'self'" } });
+  await withBrowser(async (ctx) => {
+    await ctx.addInitScript(notePolicy);
+    const page = await ctx.newPage();
+    const errors = [];
+    page.on('pageerror', (e) => errors.push(String(e)));
+    await page.goto(server.url);
+    await titleUp(page);
+    const look = await page.evaluate(() => {
+      const cs = (sel) => getComputedStyle(document.querySelector(sel));
+      return { font: cs('body').fontFamily.split(',')[0], caps: cs('body').textTransform, stage: cs('#stage').position,
+        button: cs('#ui .btn').borderTopWidth, menu: cs('#ui .tscreen').justifyContent, logo: cs('#ui .tlogo').position,
+        fontLoaded: document.fonts.check('16px VOQPixel') };
+    });
+    assert.deepEqual(look, { font: 'VOQPixel', caps: 'uppercase', stage: 'relative', button: '3px', menu: 'flex-end', logo: 'absolute', fontLoaded: true },
+      'the style sheet and the screens\' look apply');
+    // no link to a placeholder site: no DOWNLOAD (this build carries no downloads/), no link previews
+    assert.equal(await page.evaluate(() => document.querySelector('#b-dl')), null);
+    assert.equal(await page.evaluate(() => document.querySelector('meta[property^="og:url"], meta[property^="og:image"]')), null);
+
+    // START GAME with real keys: the prologue, the stage card, the fight
+    await key(page, 'Enter');
+    await modeIs(page, 'story');
+    while (await page.evaluate(() => G.mode === 'story')) await key(page, 'KeyJ');
+    await modeIs(page, 'play');
+    await kept(page, server.url);
+    assert.deepEqual(await page.evaluate(() => window.__refused), [], 'nothing refused by the policy');
+    assert.deepEqual(errors, []);
+  }).finally(() => server.stop());
+});
+
+// Enough of each kind of file for the web build's checks.
+function fakeRelease(dir) {
+  const exe = Buffer.alloc(0x100);
+  exe.write('MZ', 0, 'latin1');
+  exe.writeUInt32LE(0x80, 0x3c);
+  exe.write('PE\0\0', 0x80, 'latin1');
+  const deb = Buffer.concat([Buffer.from('!<arch>\ndebian-binary   ', 'latin1'), Buffer.alloc(200, 32)]);
+  const put = (name, data) => { fs.writeFileSync(path.join(dir, name), data); return path.join(dir, name); };
+  return { exe: put('setup.exe', exe), deb: put('game.deb', deb) };
+}
+
+test('a release\'s web build on another host offers the files of its own downloads/: Windows and Linux', { skip: why, timeout: 240000 }, async () => {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'voq-web-host-'));
+  const { makeWeb } = await import(path.join(__dirname, '..', '..', 'scripts', 'web.mjs'));
+  makeWeb(path.join(BUILD, 'game'), path.join(dir, 'site'), fakeRelease(dir));
+  const server = await siteServer(path.join(dir, 'site'));
+  // a game portal's own name for this machine, under one of its folders
+  const HOST = 'games.portal.test';
+  const url = `http://${HOST}:${server.port}/game/`;
+  await withBrowser(async (ctx) => {
+    const page = await ctx.newPage();
+    await page.goto(url);
+    await titleUp(page);
+    await page.click('#b-dl');
+    await page.waitForSelector('#ui a.btn');
+    const links = await page.$$eval('#ui a', (as) => as.map((a) => [a.id, a.href, a.textContent, a.hasAttribute('download')]));
+    assert.deepEqual(links, [
+      ['b-exe', url + 'downloads/VOQ_TheGame_Setup.exe', 'WINDOWS (.EXE)', true],
+      ['b-deb', url + 'downloads/voq-the-game_amd64.deb', 'LINUX (.DEB)', true],
+    ]);
+    // each link leads to the file the release put there
+    for (const [, href] of links) {
+      const got = await page.evaluate(async (u) => { const r = await fetch(u); return [r.status, (await r.arrayBuffer()).byteLength]; }, href);
+      const file = path.join(dir, 'site', new URL(href).pathname.replace(/^\/game\//, ''));
+      assert.deepEqual(got, [200, fs.statSync(file).size], href);
+    }
+  }, { args: [`--host-resolver-rules=MAP ${HOST} 127.0.0.1`] }).finally(async () => {
+    await server.stop();
+    fs.rmSync(dir, { recursive: true, force: true });
+  });
+});

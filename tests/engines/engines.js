@@ -40,15 +40,16 @@ const LONG = 30000;
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
-// First in the page's head: every uncaught error, refused promise, console error and file that
-// failed to load, so each engine reports them the same way.
-const RECORDER = '<script>(function () { var e = window.__voqErrors = [];' +
+// First in the page's head: every uncaught error, refused promise, console error, file that
+// failed to load and anything the page's policy refused, so each engine reports them the same way.
+const RECORDER = '(function () { var e = window.__voqErrors = [];' +
   ' addEventListener("error", function (ev) { var t = ev.target;' +
   '  if (t && t !== window) e.push("failed to load " + (t.currentSrc || t.src || t.href || t.tagName));' +
   '  else e.push("error: " + ev.message + " at " + ev.filename + ":" + ev.lineno); }, true);' +
   ' addEventListener("unhandledrejection", function (ev) { var r = ev.reason; e.push("unhandled rejection: " + (r && r.message || r)); });' +
+  ' document.addEventListener("securitypolicyviolation", function (ev) { e.push("refused by the policy: " + ev.violatedDirective + " " + (ev.blockedURI || "inline") + " at " + ev.sourceFile + ":" + ev.lineNumber); });' +
   ' var ce = console.error; console.error = function () { e.push("console.error: " + [].map.call(arguments, String).join(" ")); return ce.apply(console, arguments); };' +
-  '})();</script>';
+  '})();';
 
 // WebDriver key values of the physical keys the game uses (a US layout in every engine)
 const NAMED = {
@@ -73,12 +74,13 @@ function missing(engine) {
   return '';
 }
 
-// A copy of the web build (a build running meanwhile may replace build/web) on a static server.
-async function serveWeb() {
+// A copy of the web build (a build running meanwhile may replace build/web) on a static server;
+// headers: sent with every file (a host's policy).
+async function serveWeb({ headers } = {}) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'voq-engines-'));
   fs.cpSync(WEB, dir, { recursive: true });
   // the error recorder first; then the test pages' frame rate (../frame-cap.js)
-  const s = await serve(dir, { head: RECORDER + '<script>' + frameCap() + '</script>' });
+  const s = await serve(dir, { first: RECORDER + '\n' + frameCap(), headers });
   return { ...s, dir, stop: async () => { await s.stop(); fs.rmSync(dir, { recursive: true, force: true }); } };
 }
 
@@ -88,8 +90,10 @@ const freePort = () => new Promise((resolve, reject) => {
   s.on('error', reject);
 });
 
-// The value of a page expression, carried as JSON text (the same in every client)
-const JSON_OF = (src) => `(() => { const v = (0, eval)(${JSON.stringify(src)}); return v === undefined ? 'null' : JSON.stringify(v); })()`;
+// The value of a page expression, carried as JSON text (the same in every client). The expression is
+// part of the script the client runs, never handed to eval: the page's policy refuses eval, and
+// WebKit holds its WebDriver scripts to it.
+const JSON_OF = (src) => `(() => { const v = (\n${src}\n); return v === undefined ? 'null' : JSON.stringify(v); })()`;
 
 // ---- Firefox and Chromium: one page in a headless browser -----------------------------------
 

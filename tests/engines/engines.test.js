@@ -2,8 +2,9 @@
 // The web build in Firefox ESR and WebKitGTK (and Chromium, on request, as the reference), served
 // by a plain static server and played with real key events: the title, START GAME through the
 // prologue and the card into a fight, fighting, pause and resume, a remapped key, the calm-screen
-// and language rows after a reload, the endless run opened by the hidden code; in WebKit also the
-// touch controls by pointer and the iPhone install page. No script error anywhere.
+// and language rows after a reload, the endless run opened by the hidden code, the same under a
+// host's strict Content-Security-Policy header; in WebKit also the touch controls by pointer and the
+// iPhone install page. No script error and nothing refused by the page's policy anywhere.
 //   VOQ_ENGINES=firefox,webkit (default) | chromium
 const test = require('node:test');
 const assert = require('node:assert/strict');
@@ -184,6 +185,37 @@ for (const engine of ENGINES) {
       await b.waitFor(`WD.stageT > ${stood.st + 20}`, 'the world stepping again');
       assert.equal(await b.get('document.querySelector("#b-res")'), null, 'the pause menu is gone');
       await noErrors(b, 'a game');
+    });
+
+    // A host may send its own policy as a header: with default-src 'self' no inline script or style
+    // runs. The page keeps its look, plays a stage and keeps itself for offline play all the same.
+    test('under a host\'s Content-Security-Policy: default-src \'self\' the page keeps its look, plays a stage and its worker keeps it', { timeout: 240000 }, async () => {
+      const strict = await serveWeb({ headers: { 'Content-Security-Policy': "default-src 'self'" } });
+      try {
+        await b.goto(strict.url + '__blank');
+        await b.eval('(localStorage.clear(), sessionStorage.clear(), 0)');
+        await title(b, strict.url);
+        const look = await b.get(`(() => {
+          const cs = (sel) => getComputedStyle(document.querySelector(sel));
+          return { font: cs('body').fontFamily.split(',')[0].replace(/"/g, ''), caps: cs('body').textTransform,
+            stage: cs('#stage').position, button: cs('#ui .btn').borderTopWidth, menu: cs('#ui .tscreen').justifyContent,
+            logo: cs('#ui .tlogo').position, fontLoaded: document.fonts.check('16px VOQPixel') };
+        })()`);
+        assert.deepEqual(look, { font: 'VOQPixel', caps: 'uppercase', stage: 'relative', button: '3px', menu: 'flex-end', logo: 'absolute', fontLoaded: true },
+          b.name + ': the style sheet and the screens\' look apply');
+        await b.shot(engine + '-strict-title');
+        await startGame(b);
+        await fight(b);
+        // offline play: the worker is active once it has kept every file (WebKit's MiniBrowser has none)
+        if (await b.get('"serviceWorker" in navigator')) {
+          await b.eval('(navigator.serviceWorker.ready.then((r) => { window.__worker = r.active && r.active.state; }), 0)');
+          await b.waitFor('window.__worker === "activated"', 'the worker active', 120000);
+        }
+        assert.deepEqual(await b.errors(), [], `${b.name}: no script error and nothing refused by the policy`);
+        assert.deepEqual(strict.missing, [], `${b.name}: every file the page asked for was there`);
+      } finally {
+        await strict.stop();
+      }
     });
 
     test('SETTINGS with real keys: calm screen and Persian rows, a remapped attack key; all kept after a reload', { timeout: 240000 }, async () => {

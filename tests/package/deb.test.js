@@ -8,11 +8,12 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const { spawn, spawnSync } = require('child_process');
-const { DIST, GAME, version, missing, inPrivateNetwork, rerunInPrivateNetwork, request, waitFor, pingOk } = require('./kit');
+const { ROOT, DIST, GAME, version, missing, inPrivateNetwork, rerunInPrivateNetwork, request, waitFor, pingOk } = require('./kit');
 
 const NAME = 'voq-the-game';
 const DEB = path.join(DIST, `${NAME}_${version()}_${spawnSync('dpkg', ['--print-architecture'], { encoding: 'utf8' }).stdout.trim()}.deb`);
 const ICON_SIZES = [16, 32, 48, 64, 256, 512];
+const SITE = spawnSync(process.execPath, [path.join(ROOT, 'scripts', 'web.mjs'), '--site-of'], { encoding: 'utf8' }).stdout.trim();
 const why = missing([DEB]) || (process.getuid() !== 0 ? 'installing a package needs root' : false);
 // the run inside the private network namespace only installs; the rest was checked outside
 const offline = process.env.VOQ_NET_ONLY === '1' ? 'checked by the run outside the namespace' : why;
@@ -65,6 +66,8 @@ test('the package holds the launcher, its menu entry, icons, copyright and chang
   assert.equal(field('Section'), 'games');
   assert.match(field('Depends'), /\blibc6 \(>= [\d.]+\)/);
   assert.match(field('Depends'), /\blibstdc\+\+6\b/);
+  // the site the release was made for (scripts/package's VOQ_SITE, here its default)
+  assert.equal(field('Homepage'), SITE);
 
   // each icon is the size its folder says
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'voq-deb-'));
@@ -74,7 +77,9 @@ test('the package holds the launcher, its menu entry, icons, copyright and chang
       const png = fs.readFileSync(path.join(dir, `usr/share/icons/hicolor/${s}x${s}/apps/${NAME}.png`));
       assert.deepEqual([png.readUInt32BE(16), png.readUInt32BE(20)], [s, s], `${s}x${s} icon`);
     }
-    assert.match(fs.readFileSync(path.join(dir, `usr/share/doc/${NAME}/copyright`), 'utf8'), /License: OFL-1\.1\n SIL OPEN FONT LICENSE|License: OFL-1\.1\n Copyright/);
+    const copyright = fs.readFileSync(path.join(dir, `usr/share/doc/${NAME}/copyright`), 'utf8');
+    assert.match(copyright, /License: OFL-1\.1\n SIL OPEN FONT LICENSE|License: OFL-1\.1\n Copyright/);
+    assert.match(copyright, new RegExp(`^Source: ${SITE.replace(/[.]/g, '\\.')}$`, 'm'));
   } finally {
     fs.rmSync(dir, { recursive: true, force: true });
   }

@@ -152,18 +152,30 @@ test('SUPPORT in the phone app uses its bridge, else the page itself when the pr
   assert.equal(heading(noGesture), 'SUPPORT THE GAME', 'a controller press is no gesture: the link screen');
 });
 
-test('DOWNLOAD offers the Windows package, and the phone package only from a build that ships one', async () => {
-  for (const [shipsApk, want] of [[undefined, ['b-exe', 'b-back']], [0, ['b-exe', 'b-back']], [1, ['b-exe', 'b-apk', 'b-back']]]) {
-    const page = await menus();
-    page.win.VOQ_APK = shipsApk;
+test('DOWNLOAD offers the files the build carries in its own downloads/, in English and Persian', async () => {
+  const cases = [
+    [['exe'], ['b-exe', 'b-back']],
+    [['exe', 'deb'], ['b-exe', 'b-deb', 'b-back']],
+    [['apk', 'deb', 'exe'], ['b-exe', 'b-deb', 'b-apk', 'b-back']],
+  ];
+  for (const [carried, want] of cases) {
+    const page = await menus({ url: 'https://games.portal.example/voq/', globals: { VOQ_WEB: { downloads: carried } } });
     page.win.UI.downloads();
     assert.equal(heading(page), 'DOWNLOAD');
-    assert.deepEqual(ids(page), want, `VOQ_APK = ${shipsApk}`);
-    const exe = page.doc.querySelector('#b-exe'), apk = page.doc.querySelector('#b-apk');
-    assert.equal(exe.getAttribute('href'), page.win.DL.exe);
-    assert.ok(exe.hasAttribute('download'));
-    if (apk) assert.ok(apk.getAttribute('href') === page.win.DL.apk && apk.hasAttribute('download'));
+    assert.deepEqual(ids(page), want, carried.join());
+    for (const a of page.doc.querySelectorAll('#ui a')) {
+      assert.equal(a.getAttribute('href'), page.win.DL[a.id.slice(2)]);
+      assert.match(a.getAttribute('href'), /^downloads\/[\w.-]+$/);
+      assert.ok(a.hasAttribute('download'));
+    }
   }
+  const page = await menus({ url: 'https://games.portal.example/voq/', globals: { VOQ_WEB: { downloads: ['exe', 'deb', 'apk'] } } });
+  const labels = () => Array.from(page.doc.querySelectorAll('#ui a'), (a) => a.textContent);
+  page.win.UI.downloads();
+  assert.deepEqual(labels(), ['WINDOWS (.EXE)', 'LINUX (.DEB)', 'ANDROID (.APK)']);
+  page.win.LANG.set('fa');
+  page.win.UI.downloads();
+  assert.deepEqual(labels(), ['WINDOWS (.EXE)', 'لینوکس (DEB)', 'ANDROID (.APK)']);
 });
 
 test('the iPhone install page: when it shows, its texts, and closing it for this visit', async (t) => {

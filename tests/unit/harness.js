@@ -14,11 +14,11 @@
  * hand-written script (one that exists in <repo>/game) is read from <repo>/game, so an edit is
  * tested without rebuilding the tree. Scripts bundled from game/src/ are read as the build wrote
  * them; one older than its sources stops the test (run `node scripts/bundle.mjs` or scripts/build). Scripts that exist in neither are skipped (page.skipped).
- * The order and the inline launcher bridge come from the page's index.html; when it has no scripts
- * yet, the fixed order below is used (and there is no bridge).
+ * The order and the launcher bridge (js/bridge.js, named 'bridge') come from the page's index.html;
+ * when it has no scripts yet, the fixed order below is used (and there is no bridge).
  *
  * loadPage(options), all optional:
- *   scripts: [names]   load only these (paths like 'js/lang.js', or 'bridge' for the inline script);
+ *   scripts: [names]   load only these (paths like 'js/lang.js', or 'bridge' for the launcher bridge);
  *                      they still run in page order
  *   upTo: name         load every script up to and including this one
  *   skip: [names]      leave these out
@@ -164,13 +164,15 @@ function pageHTML() {
   return p ? fs.readFileSync(p, 'utf8') : '<!doctype html><html><head></head><body></body></html>';
 }
 
-// The page's scripts in order: [{name, file?, code?}]
+// The page's scripts in order: [{name, src?, code?}]
+const BRIDGE_FILE = 'js/bridge.js';
 function pageScripts(doc) {
   const els = doc.querySelectorAll('script');
   const list = [];
   for (const s of els) {
     const src = s.getAttribute('src');
-    if (src) list.push({ name: src.replace(/^\.?\//, '').split('?')[0] });
+    const name = src && src.replace(/^\.?\//, '').split('?')[0];
+    if (src) list.push(name === BRIDGE_FILE ? { name: 'bridge', src: name } : { name });
     else if (s.textContent.trim() && !/json/.test(s.getAttribute('type') || '')) list.push({ name: 'bridge', code: s.textContent });
   }
   return list.length ? list : SCRIPTS.filter((n) => n !== 'bridge').map((name) => ({ name }));
@@ -344,7 +346,7 @@ function loadPage(opts = {}) {
     if (!want.includes(s.name)) continue;
     let code = s.code, file = s.name;
     if (code === undefined) {
-      const f = treeFile(s.name);
+      const f = treeFile(s.src || s.name);
       if (!f) { skipped.push(s.name); continue; }
       code = fs.readFileSync(f, 'utf8');
       file = f;

@@ -11,7 +11,7 @@ async function costumePage(cs) {
   t.back = 0;
   t.UI.costume(() => { t.back++; });
   t.value = (g) => t.$('#b-c' + g + ' .cval').textContent.replace(/[<>]/g, '');
-  t.swatch = (g) => t.$('#b-c' + g + ' .sw').getAttribute('style');
+  t.swatch = (g) => t.$('#b-c' + g + ' .sw').style.background;
   return t;
 }
 

@@ -6,7 +6,7 @@ const assert = require('node:assert/strict');
 const fs = require('fs');
 const { loadPage, treeFile } = require('./harness');
 
-const stagesAt = (url) => loadPage({ scripts: ['js/stages.js'], url });
+const stagesAt = (url, web) => loadPage({ scripts: ['js/stages.js'], url, globals: web ? { VOQ_WEB: web } : {} });
 const page = stagesAt();
 const STAGES = page.val('STAGES'), ENEMY = page.val('ENEMY'), HELL = page.val('HELLDATA');
 
@@ -89,24 +89,36 @@ test('story texts', () => {
   assert.equal(story.ending[2], 'BECAUSE THE SHADOW IS HIM.');
 });
 
-test('download links by the page address', async (t) => {
-  const site = page.val('SITE');
-  const rel = { exe: 'downloads/VOQ_TheGame_Setup.exe', apk: 'downloads/VOQ_TheGame.apk' };
-  const abs = { exe: site.downloads + 'VOQ_TheGame_Setup.exe', apk: site.downloads + 'VOQ_TheGame.apk' };
+test('download links: a build\'s own downloads/ on any host, a real site\'s files, never a placeholder\'s', async (t) => {
+  const files = (base) => ({ exe: base + 'VOQ_TheGame_Setup.exe', deb: base + 'voq-the-game_amd64.deb', apk: base + 'VOQ_TheGame.apk' });
+  const none = { exe: '', deb: '', apk: '' };
+  const release = { site: 'https://voqgame.example/', downloads: ['exe', 'deb'] };
+  const real = { site: 'https://voq.games.org/', downloads: [] };
   const cases = [
-    ['the launcher window', 'http://127.0.0.1:47321/', abs, false],
-    ['localhost', 'http://localhost:8080/game/', abs, false],
-    ['a file', 'file:///home/me/game/index.html', abs, false],
-    ['our site', site.home, rel, true],
-    ['our site, www', site.home.replace('://', '://www.'), rel, true],
-    ['the preview host', site.preview + 'build/7/', rel, true],
-    ['a game portal', 'https://games.portal.example/voq/', abs, true],
-    ['a look-alike host', site.home.replace(/\/$/, '') + '.evil.example/', abs, true],
+    ['a release\'s web build on a game portal', 'https://games.portal.example/voq/', release, ['exe', 'deb'], files('downloads/'), true],
+    ['the same on this machine', 'http://127.0.0.1:8080/', release, ['exe', 'deb'], files('downloads/'), true],
+    ['the same with the phone package', 'https://games.portal.example/voq/', { ...release, downloads: ['exe', 'deb', 'apk'] },
+      ['exe', 'deb', 'apk'], files('downloads/'), true],
+    ['the same opened from a file (the phone app)', 'file:///android_asset/index.html', release, ['exe', 'deb'], files('downloads/'), false],
+    ['a web build without downloads for the placeholder site', 'https://voqgame.example/', { ...release, downloads: [] }, [], none, false],
+    ['a web build without downloads for a real site', 'https://games.portal.example/voq/', real, ['exe', 'deb'], files('https://voq.games.org/downloads/'), true],
+    ['the same on this machine', 'http://localhost:8080/', real, [], none, false],
+    ['the launcher window', 'http://127.0.0.1:47321/', null, [], none, false],
+    ['no word from a web build, on the placeholder site', 'https://voqgame.example/', null, [], none, false],
   ];
-  for (const [name, url, links, show] of cases) {
+  for (const [name, url, web, offer, links, show] of cases) {
     await t.test(name, () => {
-      assert.deepEqual(stagesAt(url).val('DL'), { ...links, show });
+      assert.deepEqual(stagesAt(url, web).val('DL'), { offer, show, ...links });
     });
+  }
+});
+
+test('a web build made for another site takes every address from it; an address it cannot use leaves the default', async (t) => {
+  const site = page.val('SITE');
+  assert.deepEqual(stagesAt('https://voq.games.org/', { site: 'https://voq.games.org/play/' }).val('SITE'),
+    { home: 'https://voq.games.org/play/', downloads: 'https://voq.games.org/play/downloads/', support: 'https://voq.games.org/play/support/', marker: site.marker });
+  for (const bad of ['ftp://voq.games.org/', 'https://voq.games.org/play', 'https://voq.games.org/?x=1', '', 7]) {
+    await t.test(String(bad), () => assert.deepEqual(stagesAt('https://voq.games.org/', { site: bad }).val('SITE'), site));
   }
 });
 
@@ -119,7 +131,7 @@ test('the address lines the launcher build reads stay in their form', () => {
   assert.equal(line('support')[0].trim(), `support: '${site.support}',`);
   assert.equal(line('marker')[0].trim(), `marker: '${site.marker}',`);
   assert.equal(site.marker.length, 1);
-  for (const k of ['home', 'preview', 'downloads', 'support']) assert.match(site[k], /^https:\/\/[a-z0-9.-]+\.example\/([a-z]+\/)?$/);
+  for (const k of ['home', 'downloads', 'support']) assert.match(site[k], /^https:\/\/[a-z0-9.-]+\.example\/([a-z]+\/)?$/);
 });
 
 test('hell data: the statue cells, lava hands and glints, readable as JSON by the art build', () => {

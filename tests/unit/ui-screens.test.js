@@ -58,14 +58,17 @@ async function flowPage(opts = {}) {
 
 const DESKTOP = 'Mozilla/5.0 (X11; Linux x86_64) Chrome/120.0 Safari/537.36';
 const PHONE = 'Mozilla/5.0 (Linux; Android 14; Pixel 8) Chrome/120.0 Mobile Safari/537.36';
+// a release's web build: its own downloads/ holds the installer and the Debian package
+const RELEASE = { url: 'https://games.portal.example/voq/', globals: { VOQ_WEB: { site: 'https://voqgame.example/', downloads: ['exe', 'deb'] } } };
 
 test('the main menu offers the buttons this player and this device can use', async (s) => {
   const base = ['b-new', 'b-help', 'b-set', 'b-sup'];
   const cases = [
-    ['new player, computer browser', { url: 'https://voqgame.example/' }, [...base, 'b-dl', 'b-fs'], false],
+    ['new player, computer browser', RELEASE, [...base, 'b-dl', 'b-fs'], false],
+    ['new player, a web build without downloads', { url: 'https://voqgame.example/' }, [...base, 'b-fs'], false],
     ['new player, launcher window', {}, [...base, 'b-fs'], false],
-    ['new player, phone browser', { url: 'https://voqgame.example/', userAgent: PHONE }, [...base, 'b-dl'], false],
-    ['run and stages open, computer browser', { url: 'https://voqgame.example/', storage: { voq_save: JSON.stringify({ v: 5, u: 4, e: 1, es: 1 }) } },
+    ['new player, phone browser', { ...RELEASE, userAgent: PHONE }, [...base, 'b-dl'], false],
+    ['run and stages open, computer browser', { ...RELEASE, storage: { voq_save: JSON.stringify({ v: 5, u: 4, e: 1, es: 1 }) } },
       ['b-new', 'b-run', 'b-sel', 'b-help', 'b-set', 'b-sup', 'b-dl', 'b-fs'], true],
   ];
   for (const [name, opts, want, two] of cases) {
@@ -428,7 +431,7 @@ function rng(seed) {
 }
 
 test('fuzz: every control on every screen never throws and always leaves a way back to the main menu', async () => {
-  const t = await flowPage({ run: true, hp: 55, url: 'https://voqgame.example/', storage: { voq_save: JSON.stringify({ v: 5, u: 5, e: 1, es: 1 }) } });
+  const t = await flowPage({ run: true, hp: 55, ...RELEASE, storage: { voq_save: JSON.stringify({ v: 5, u: 5, e: 1, es: 1 }) } });
   const { page, G, UI } = t;
   const r = rng(20261215);
   const pick = (a) => a[Math.floor(r() * a.length)];

@@ -60,7 +60,7 @@ export function stageCard(i, done) {
   setMode('card');
   touchUI(false);
   const s = (window.STAGES || [])[i] || {};
-  el('<div class="screen nolang" style="background:#000"><div class="card">' + stageWord(i) + '<br>' + esc(s.name || '') +
+  el('<div class="screen nolang black"><div class="card">' + stageWord(i) + '<br>' + esc(s.name || '') +
     '<span class="small">' + esc(s.sub || '') + '</span></div></div>');
   snd('go');
   call('GAME', 'needStage', i);

@@ -30,22 +30,11 @@ const TEXTS = {
   },
 };
 
-// The iOS menu items' own names, in the system's typeface and mixed case.
+// The iOS menu items' own names, in the system's typeface and mixed case. The page's look is in the
+// style sheet (#a2hs).
 const STEP_NAMES = ['Share', 'Add to Home Screen', 'Add'];
 const SHARE_ICON = '<svg viewBox="0 0 24 24" width="26" height="26" aria-hidden="true"><path d="M12 3v12M7.5 7.5 12 3l4.5 4.5M6 11H5v10h14V11h-1" fill="none" stroke="#4da3ff" stroke-width="2" stroke-linecap="round" stroke-linejoin="round"/></svg>';
 const PLUS_ICON = '<svg viewBox="0 0 24 24" width="26" height="26" aria-hidden="true"><rect x="3.5" y="3.5" width="17" height="17" rx="4" fill="none" stroke="#f2eefc" stroke-width="2"/><path d="M12 8v8M8 12h8" stroke="#f2eefc" stroke-width="2" stroke-linecap="round"/></svg>';
-
-const STYLE = '#a2hs{position:fixed;inset:0;z-index:20;overflow:auto;background:#0e0b16;color:#f2eefc;font-family:VOQPixel,monospace;' +
-  'display:flex;flex-direction:column;align-items:center;justify-content:center;gap:1.4em;padding:max(16px,env(safe-area-inset-top)) 18px 18px;text-align:center}' +
-  '#a2hs.fa{direction:rtl;font-family:Vazirmatn,Tahoma,sans-serif}' +
-  '#a2hs .hd img{width:72px;height:72px;border-radius:16px}#a2hs .nm{font-size:28px;letter-spacing:.08em}#a2hs .nm small{display:block;font-size:12px;color:#b38edb}' +
-  '#a2hs h1{font-size:15px;font-weight:normal;margin:.8em 0 .3em}#a2hs .sub{font-size:11px;color:#9d93b8}' +
-  '#a2hs ol{list-style:none;margin:0;padding:0;display:flex;flex-direction:column;gap:.9em;max-width:30em}' +
-  '#a2hs li{display:flex;align-items:center;gap:.9em;text-align:start}#a2hs .ic{flex:none;width:44px;height:44px;border-radius:50%;background:#1d1530;border:2px solid #3b2d5c;display:flex;align-items:center;justify-content:center}' +
-  '#a2hs .ic img{width:28px;height:28px;border-radius:6px}#a2hs b{display:block;font:600 16px -apple-system,system-ui,sans-serif;text-transform:none;letter-spacing:0}' +
-  '#a2hs .st small{font-size:10px;color:#9d93b8;line-height:1.6}' +
-  '#a2hs .close{font:inherit;font-size:13px;color:#f2eefc;background:#2a1a4a;border:3px solid #b38edb;border-radius:4px;padding:.7em 1.2em;cursor:pointer}' +
-  '@media (orientation:landscape){#a2hs .body{display:flex;align-items:center;gap:2.4em}}';
 
 let dismissed = false;
 
@@ -92,7 +81,7 @@ export function installGuide() {
   const page = document.createElement('div');
   page.id = 'a2hs';
   if (fa) page.className = 'fa';
-  page.innerHTML = '<style>' + STYLE + '</style><div class="body"><div class="hd"><img src="' + ICON + '" alt="">' +
+  page.innerHTML = '<div class="body"><div class="hd"><img src="' + ICON + '" alt="">' +
     '<div class="nm">VOQ<small>THE GAME</small></div><h1>' + esc(tx.title) + '</h1><div class="sub">' + esc(tx.sub) + '</div></div>' +
     '<ol>' + steps + '</ol></div><button class="close" data-close type="button">' + esc(tx.close) + '</button>';
   page.querySelector('[data-close]').addEventListener('click', close);

@@ -96,7 +96,7 @@ export function runOver(stats) {
   const row = (k, v) => '<div class="row kv"><span>' + k + '</span><b>' + esc(typeof v === 'number' ? digits(v) : v) + '</b></div>';
   el('<div class="screen dark">' +
     (s.assisted ? '<div class="title-sub">NO RECORD WITH ASSIST ON</div>'
-      : s.newBest ? '<div class="card gold" style="font-size:clamp(14px,calc(3.4*var(--gv)),34px)">NEW RECORD!</div>' : '') +
+      : s.newBest ? '<div class="card gold rec">NEW RECORD!</div>' : '') +
     '<div class="card blood">RUN OVER</div><div class="panel">' +
     row('DISTANCE', (Number(s.dist) || 0) + ' M') + row('HEARTS', Number(s.coins) || 0) +
     row('SCORE', Number(s.score) || 0) + row('BEST (' + esc(sp.toUpperCase()) + ')', best) +

@@ -83,10 +83,9 @@ function costumeRecord() {
 
 function valueOf(gm) {
   const C = svc('COSTUME');
-  const sw = C && typeof C.swatch === 'function' ? C.swatch(gm) : '';
   const name = C && typeof C.colorName === 'function' ? C.colorName(gm) : '';
-  // left to right in every language, so the arrows stand where the arrow keys point
-  return '<b class="cval" style="direction:ltr"><span class="al nolang">&lt;</span><span class="sw" style="background:' + esc(sw) + '"></span>' +
+  // left to right in every language (the style sheet), so the arrows stand where the arrow keys point
+  return '<b class="cval"><span class="al nolang">&lt;</span><span class="sw"></span>' +
     '<span>' + esc(name) + '</span><span class="ar nolang">&gt;</span></b>';
 }
 
@@ -113,6 +112,12 @@ export function costume(back, selection) {
     '<canvas id="cprev" width="' + PV.size + '" height="' + PV.size + '"></canvas>' +
     '<div class="menu">' + rows.join('') + '</div></div></div></div>');
   reselect(selection);
+  // colours set from script: a strict page policy refuses style attributes in markup
+  const C = svc('COSTUME');
+  for (const gm of [1, 2, 3]) {
+    const sw = ui && ui.querySelector('#b-c' + gm + ' .sw');
+    if (sw && C && typeof C.swatch === 'function') sw.style.background = String(C.swatch(gm) || '');
+  }
 
   const changed = (id) => {
     snd('select');

@@ -38,9 +38,9 @@ export function keyboard(back, selection) {
     return row + '</div>';
   });
   el('<div class="screen dark"><div class="panel"><h2>KEYBOARD</h2>' +
-    '<div style="color:var(--accent)">PICK A KEY, THEN PRESS THE NEW KEY ON YOUR KEYBOARD</div>' +
+    '<div class="ask">PICK A KEY, THEN PRESS THE NEW KEY ON YOUR KEYBOARD</div>' +
     '<div class="kbgrid">' + rows.join('') + '</div>' +
-    '<div class="row" style="justify-content:center">' + btn('b-kreset', 'RESET TO DEFAULT') + btn('b-back', 'BACK') + '</div>' +
+    '<div class="row mid">' + btn('b-kreset', 'RESET TO DEFAULT') + btn('b-back', 'BACK') + '</div>' +
     '<div class="title-sub">MENUS ALWAYS WORK WITH THE ARROWS, ENTER AND ESC</div></div></div>');
   reselect(selection);
 

@@ -15,7 +15,7 @@ const next = (list, v) => list[(list.indexOf(v) + 1) % list.length];
 function slider(id, label, value) {
   const v = Math.max(0, Math.min(1, Number(value) || 0));
   return '<div class="row"><span>' + label + '</span><input type="range" id="' + id + '" min="0" max="1" step="' + VOL_STEP +
-    '" value="' + v + '" tabindex="-1" style="width:55%;accent-color:#b38edb;cursor:pointer"></div>';
+    '" value="' + v + '" tabindex="-1"></div>';
 }
 
 function saveProgress() {

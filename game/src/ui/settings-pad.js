@@ -36,7 +36,7 @@ export function controller(back, selection) {
   });
   el('<div class="screen dark"><div class="panel"><h2>CONTROLLER</h2>' +
     '<div class="title-sub">' + status(I) + '</div>' +
-    '<div style="color:var(--accent);margin-top:.5em">PICK AN ACTION, THEN PRESS THE BUTTON YOU WANT FOR IT</div>' +
+    '<div class="ask spaced">PICK AN ACTION, THEN PRESS THE BUTTON YOU WANT FOR IT</div>' +
     '<div class="menu pgrid">' + rows.join('') + btn('b-preset', 'RESET TO DEFAULT') + btn('b-back', 'BACK') + '</div>' +
     '<div class="title-sub">MOVE: <span class="pskeys">' + glyph(I, 'ls') + '</span> OR <span class="pskeys">' + glyph(I, 'dpad') +
     '</span></div></div></div>');

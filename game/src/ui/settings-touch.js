@@ -8,7 +8,6 @@ import { UI } from './service.js';
 
 const CONTROLS = ['attack', 'jump', 'crouch', 'blade', 'special', 'start', 'stick'];
 const FIRST = 'attack';
-const HINT_COLOUR = '#9d93b8';
 const TAP_SLOP = 6;          // px a finger may wander on a control and still only pick it
 // where the panel may stand, in the order it is tried: it takes the first that covers the least of
 // the controls
@@ -34,7 +33,7 @@ function panelMarkup(name) {
     b('sizeDown', 'SIZE -') + b('sizeUp', 'SIZE +') +
     '<span>SEE-THROUGH ' + see + '%</span>' + b('clearer', '-') + b('seeThrough', '+') +
     b('stick', 'JOYSTICK: ' + (fixed ? 'FIXED' : 'FLOATING')) + b('reset', 'RESET') + b('done', 'DONE') +
-    '<div style="flex-basis:100%;text-align:center;color:' + HINT_COLOUR + '">DRAG ANY BUTTON TO MOVE IT - TAP ONE TO PICK IT</div>';
+    '<div class="thint">DRAG ANY BUTTON TO MOVE IT - TAP ONE TO PICK IT</div>';
 }
 
 // How much of the controls the panel would cover standing at each spot; it takes the least.

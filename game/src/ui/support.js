@@ -74,11 +74,15 @@ export function support() {
   else viaBrowser();
 }
 
-// A link that looks like a button; it opens in a new tab with no way back to the game.
+// A link that looks like a button; it opens in a new tab with no way back to the game. Its look is
+// the style sheet's (a strict page policy refuses style attributes).
 function linkButton(id, href, text, { download = false, wide = false, nolang = false } = {}) {
-  return '<a class="btn' + (nolang ? ' nolang' : '') + '" id="' + id + '" href="' + esc(href) + '" target="_blank" rel="noopener noreferrer"' +
-    (download ? ' download' : '') + ' style="text-decoration:none' + (wide ? ';width:100%' : '') + '">' + text + '</a>';
+  return '<a class="btn' + (nolang ? ' nolang' : '') + (wide ? ' full' : '') + '" id="' + id + '" href="' + esc(href) +
+    '" target="_blank" rel="noopener noreferrer"' + (download ? ' download' : '') + '>' + text + '</a>';
 }
+
+// The release files, in the order offered, each only where the download links say it is (DL.offer).
+const FILES = [['exe', 'b-exe', 'WINDOWS (.EXE)'], ['deb', 'b-deb', 'LINUX (.DEB)'], ['apk', 'b-apk', 'ANDROID (.APK)']];
 
 export function supportLink() {
   setMode('menu');
@@ -95,10 +99,10 @@ export function downloads() {
   setMode('menu');
   touchUI(false);
   const dl = window.DL || {};
+  const offer = Array.isArray(dl.offer) ? dl.offer : [];
+  const links = FILES.filter(([kind]) => offer.includes(kind) && dl[kind])
+    .map(([kind, id, text]) => linkButton(id, dl[kind], text, { download: true }));
   el('<div class="screen dark"><div class="panel"><h2>DOWNLOAD</h2><div>PLAY OFFLINE ON YOUR PC OR PHONE</div><div class="menu">' +
-    linkButton('b-exe', dl.exe || '', 'WINDOWS (.EXE)', { download: true }) +
-    // the phone package is offered only by a build that ships one
-    (window.VOQ_APK ? linkButton('b-apk', dl.apk || '', 'ANDROID (.APK)', { download: true }) : '') +
-    btn('b-back', 'BACK') + '</div></div></div>');
+    links.join('') + btn('b-back', 'BACK') + '</div></div></div>');
   on('#b-back', back);
 }

@@ -22,11 +22,11 @@ export function title() {
     btn('b-sup', pixelSVG(HEART, HEART_PAL, 'hrt') + 'SUPPORT THE GAME', 'sup nolang'));
   if (dl) list.push(btn('b-dl', 'DOWNLOAD'));
   if (!IS_MOBILE) list.push(btn('b-fs', 'FULLSCREEN'));
-  el('<div class="screen tscreen" style="justify-content:flex-end;padding-bottom:0">' +
-    '<div class="tlogo" style="position:absolute;left:30%;top:6%;width:40%;height:34%"></div>' +
-    // positioned, so the buttons stay above the logo's tap area wherever they meet it
-    '<div class="menu tmenu' + (list.length > 6 ? ' two' : '') + '" style="position:relative">' + list.join('') + '</div>' +
-    '<div style="flex:none;height:8%"></div>' +
+  // the look of these pieces is in the style sheet: a strict page policy refuses style attributes
+  el('<div class="screen tscreen">' +
+    '<div class="tlogo"></div>' +
+    '<div class="menu tmenu' + (list.length > 6 ? ' two' : '') + '">' + list.join('') + '</div>' +
+    '<div class="tgap"></div>' +
     (g.best ? '<div class="title-sub tbest">BEST SCORE: ' + esc(g.best) + '</div>' : '') +
     '</div>');
   if (gold) {

@@ -20,8 +20,7 @@ export function whenReady(ready, progress, host, go) {
     if (!box || now() - since < LOADING_BAR_AFTER_MS) return;
     let bar = box.querySelector('.cardload > div');
     if (!bar) {
-      box.insertAdjacentHTML('beforeend', '<div class="cardload" style="width:240px;max-width:80%;height:6px;margin:18px auto 0;' +
-        'border:1px solid #888;background:#111"><div style="height:100%;width:0;background:#b38edb"></div></div>');
+      box.insertAdjacentHTML('beforeend', '<div class="cardload"><div></div></div>');
       bar = box.querySelector('.cardload > div');
     }
     bar.style.width = Math.round(Math.max(0, Math.min(1, Number(progress()) || 0)) * 100) + '%';
