@@ -171,6 +171,14 @@ export function ellipse(ctx, x, y, rx, ry) {
   ctx.ellipse(x, y, Math.max(0, rx), Math.max(0, ry), 0, 0, TAU);
 }
 
+// A flat ellipse filled in one colour on the floor: a shadow, a target, a glow where something will rise.
+export function floorEllipse(ctx, x, y, rx, ry, colour) {
+  ctx.fillStyle = colour;
+  ellipse(ctx, x, y, rx, ry);
+  ctx.fill();
+}
+
+const SHADOW_COLOUR = 'rgba(0,0,0,0.35)';
 // The shadow on the floor under actor a, drawn at its place d ({sx, y, z}: view.at(a)).
 export function shadow(ctx, a, d, scale, fname, flip, lying) {
   const f = fname ? FR[fname] : null;
@@ -178,19 +186,17 @@ export function shadow(ctx, a, d, scale, fname, flip, lying) {
   const m = a.mul || 1;
   const s = (scale || 1) * m * hz;
   const sx = d.sx;
-  ctx.fillStyle = 'rgba(0,0,0,0.35)';
   if (lying && f) {
     const wd = f[F_W] * f[F_SCALE] * m;
     const x0 = f[F_OX] * m;
     const bottom = d.y + f[F_OY] * m + f[F_H] * f[F_SCALE] * m;
     const cx = flip ? sx - (x0 + wd / 2) : sx + (x0 + wd / 2);
-    ellipse(ctx, cx, Math.min(d.y + 1, bottom - 1), wd * 0.42 * hz, 7 * m);
+    floorEllipse(ctx, cx, Math.min(d.y + 1, bottom - 1), wd * 0.42 * hz, 7 * m, SHADOW_COLOUR);
   } else {
     const off = f && f[F_FEET] ? f[F_FEET] * m * (flip ? -1 : 1) : 0;
     const rx = f && f[F_FEET_HALF] != null ? clamp(f[F_FEET_HALF] * 1.05 + 9, 20, 64) * s : a.w * 1.25 * s + 6;
-    ellipse(ctx, sx + off, Math.round(d.y) + 1, rx, 7 * s);
+    floorEllipse(ctx, sx + off, Math.round(d.y) + 1, rx, 7 * s, SHADOW_COLOUR);
   }
-  ctx.fill();
 }
 
 // Speech bubbles: a box of the text's width + 28 and 30 high, cut corners 2 above and below, a tail

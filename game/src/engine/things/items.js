@@ -4,7 +4,7 @@ import { rint, rnd, sign } from '../core/frame.js';
 import { G, WD } from '../core/state.js';
 import { spr } from '../gfx/sprites.js';
 import { clampY, sfx, yBot, yTop } from '../core/kit.js';
-import { Actor, ellipse, fxText } from '../actors/actors.js';
+import { Actor, floorEllipse, fxText } from '../actors/actors.js';
 
 const ITEM_LIFE = 1500, ITEM_BLINK = 1350;
 
@@ -92,9 +92,7 @@ export function drawItem(ctx, type, x, y, t) {
   if (!art) return;
   const pic = itemPicture(type, art);
   const pw = pic.width, ph = pic.height;
-  ctx.fillStyle = 'rgba(0,0,0,.3)';
-  ellipse(ctx, x, y + 2, pw / 2, 5);
-  ctx.fill();
+  floorEllipse(ctx, x, y + 2, pw / 2, 5, 'rgba(0,0,0,.3)');
   const bob = 3 * Math.sin(0.12 * t);
   const top = Math.round(y - 6 - ph + bob);
   ctx.drawImage(pic, Math.round(x - pw / 2), top);

@@ -3,9 +3,10 @@ import { W, rnd } from '../core/frame.js';
 import { G, WD } from '../core/state.js';
 import { spr } from '../gfx/sprites.js';
 import { sfx } from '../core/kit.js';
-import { Actor, DEFAULT_HH, ellipse, fxBurst, fxSpark, fxText, setHitstop } from '../actors/actors.js';
+import { Actor, DEFAULT_HH, floorEllipse, fxBurst, fxSpark, fxText, setHitstop } from '../actors/actors.js';
 
 export const GUN_Z = 88;   // a soldier's gun barrel above his feet: where bullets fly
+const SHADE_COLOUR = 'rgba(0,0,0,.25)';   // the floor shadow under an orb or a blade
 
 // A ducking player lets a shot pass over him once: a DODGE text above him and a few points.
 export const DODGE = { up: 150, points: 25, colour: '#7ee08a' };
@@ -81,9 +82,7 @@ export class Orb extends Actor {
   }
   draw(ctx, view) {
     const d = view.at(this);
-    ctx.fillStyle = 'rgba(0,0,0,.25)';
-    ellipse(ctx, d.sx, d.y, ORB.shade[0], ORB.shade[1]);
-    ctx.fill();
+    floorEllipse(ctx, d.sx, d.y, ORB.shade[0], ORB.shade[1], SHADE_COLOUR);
     const pic = this.variant === 'fire' ? 'orb_fire' : this.variant === 'fun' ? 'orb_fun' : 'orb';
     spr(ctx, pic, d.sx, d.y - d.z, { rot: ORB.spin * this.t * this.dir });
   }
@@ -168,9 +167,7 @@ export class PBlade extends Actor {
   }
   draw(ctx, view) {
     const d = view.at(this);
-    ctx.fillStyle = 'rgba(0,0,0,.25)';
-    ellipse(ctx, d.sx, d.y, BLADE.shade[0], BLADE.shade[1]);
-    ctx.fill();
+    floorEllipse(ctx, d.sx, d.y, BLADE.shade[0], BLADE.shade[1], SHADE_COLOUR);
     drawBlade(ctx, d.sx, d.y - d.z, BLADE.spin * this.t * this.dir, BLADE.scale);
   }
 }

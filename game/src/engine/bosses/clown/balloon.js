@@ -2,11 +2,12 @@
 import { sign } from '../../core/frame.js';
 import { G, WD } from '../../core/state.js';
 import { sfx } from '../../core/kit.js';
-import { Actor, ellipse, fxBurst } from '../../actors/actors.js';
+import { Actor, floorEllipse, fxBurst } from '../../actors/actors.js';
 import { BALLOON, BALLOON_ROWS } from './data.js';
 
 const PX = 5;                 // art pixel
 const STRING = { w: 2, len: 22, c: '#222' };
+const SHADOW = { rx: 12, ry: 4, c: 'rgba(0,0,0,.25)' };
 
 export class Balloon extends Actor {
   static STATES = Object.freeze(['fly']);
@@ -55,9 +56,7 @@ export class Balloon extends Actor {
     if (this.popped) return;
     const d = view.at(this);
     const sx = Math.round(d.sx), dy = Math.round(d.y - d.z);
-    ctx.fillStyle = 'rgba(0,0,0,.25)';
-    ellipse(ctx, sx, d.y, 12, 4);
-    ctx.fill();
+    floorEllipse(ctx, sx, d.y, SHADOW.rx, SHADOW.ry, SHADOW.c);
     ctx.fillStyle = STRING.c;
     ctx.fillRect(sx - STRING.w / 2, dy, STRING.w, STRING.len);
     const left = sx - 12, top = dy - 36;

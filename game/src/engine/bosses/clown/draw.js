@@ -4,7 +4,7 @@ import { H, IMG, W, clamp, rnd } from '../../core/frame.js';
 import { WD } from '../../core/state.js';
 import { spr } from '../../gfx/sprites.js';
 import { stageList } from '../../../shared/stages.js';
-import { drawBubble, ellipse } from '../../actors/actors.js';
+import { drawBubble, floorEllipse } from '../../actors/actors.js';
 import { drawStars } from '../../things/items.js';
 import { CLOWN, CLOWN_BALLOONS, CLOWN_OLD, CRACK, CT, PAINTED_BALLOON_R } from './data.js';
 import { TAU } from '../../../shared/maths.js';
@@ -133,16 +133,12 @@ export function drawClown(ctx, view, c) {
     const y = view.y(c);
     const h = Math.max(0, y - (c.cy + CLOWN.R));
     const s = clamp(1 - h / SHADOW.fade, SHADOW.min, 1);
-    ctx.fillStyle = SHADOW.c;
-    ellipse(ctx, sx, y + SHADOW.dy, SHADOW.rx * s, SHADOW.ry * s);
-    ctx.fill();
+    floorEllipse(ctx, sx, y + SHADOW.dy, SHADOW.rx * s, SHADOW.ry * s, SHADOW.c);
   }
   if ((c.state === 'aim' && c.t >= MARKER.from) || c.state === 'hop') {
     ctx.save();
     ctx.globalAlpha = clamp(MARKER.base + MARKER.pulse * Math.sin(MARKER.rate * c.t), 0, 1);
-    ctx.fillStyle = MARKER.c;
-    ellipse(ctx, c.tx - cam, c.ty + 2, MARKER.rx, MARKER.ry);
-    ctx.fill();
+    floorEllipse(ctx, c.tx - cam, c.ty + 2, MARKER.rx, MARKER.ry, MARKER.c);
     ctx.restore();
   }
   if (c.sc >= MIN_SCALE) {

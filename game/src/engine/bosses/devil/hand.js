@@ -3,7 +3,7 @@ import { clamp, rint, rnd, sign } from '../../core/frame.js';
 import { WD } from '../../core/state.js';
 import { clampY, diffRow, sfx } from '../../core/kit.js';
 import { Enemy } from '../../foes/enemy.js';
-import { Actor, ellipse, fxBurst, fxSpark, setHitstop, shake } from '../../actors/actors.js';
+import { Actor, ellipse, floorEllipse, fxBurst, fxSpark, setHitstop, shake } from '../../actors/actors.js';
 import { drawHand, drawSkull } from './art.js';
 
 const HAND = {
@@ -113,9 +113,7 @@ export class Hand extends Enemy {
 function drawWarn(ctx, x, y, t) {
   ctx.save();
   ctx.globalAlpha = clamp(0.45 + 0.3 * Math.sin(0.5 * t), 0, 1);
-  ctx.fillStyle = '#ff7a10';
-  ellipse(ctx, x, y, 36, 9);
-  ctx.fill();
+  floorEllipse(ctx, x, y, 36, 9, '#ff7a10');
   ctx.restore();
   const k = Math.min(1, t / RAY.grow);
   const L = Math.round(RAY.len * k);
@@ -191,9 +189,7 @@ export class Fireball extends Actor {
     const tx = this.tx - view.camX;
     ctx.save();
     ctx.globalAlpha = clamp(0.3 + 0.4 * k, 0, 1);
-    ctx.fillStyle = '#000';
-    ellipse(ctx, tx, this.ty, 40 * k + 10, 8);
-    ctx.fill();
+    floorEllipse(ctx, tx, this.ty, 40 * k + 10, 8, '#000');
     ctx.globalAlpha = clamp(0.25 + 0.35 * k * (0.6 + 0.4 * Math.sin(0.8 * this.t)), 0, 1);
     ctx.strokeStyle = '#ff5a1a';
     ctx.lineWidth = 3;
