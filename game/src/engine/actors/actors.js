@@ -8,6 +8,7 @@ import { TAU } from '../../shared/maths.js';
 import { hasOwn } from '../../shared/own.js';
 
 export const DEFAULT_HH = 170;
+export const WALK_POSES = 4;   // a walk cycle's poses
 // What the scene draws an actor with: 'floor' actors sort by their feet; 'backdrop' ones are part of
 // the backdrop (the devil's statue, the clown's tent) and go first, behind everything on the floor.
 export const LAYER = Object.freeze({ backdrop: 'backdrop', floor: 'floor' });
@@ -74,6 +75,14 @@ export class Actor {
   }
   tickBubble() {
     if (this.bubble && this.bubble.t > 0) this.bubble.t--;
+  }
+  // The walk cycle: the count gains `by` and, at `every`, starts over on the next pose.
+  stepWalk(every, by = 1) {
+    this.animT += by;
+    if (this.animT >= every) {
+      this.animT = 0;
+      this.anim = (this.anim + 1) % WALK_POSES;
+    }
   }
   update() {}
   // draw(ctx, view): drawn on ctx at the place the view gives it (view.at(this)), against its camera

@@ -167,11 +167,7 @@ export class Player extends Actor {
     this.x = clamp(this.x, WD.camX + HERO.edge, right);
     this.y = clampY(this.x, this.y);
     if (this.state === 'walk' || this.state === 'run') {
-      this.animT += this.state === 'run' ? HERO.runAnim : this.moveSp ? Math.max(HERO.animMin, Math.min(1, this.moveSp / HERO.animFull)) : 1;
-      if (this.animT >= HERO.walkEvery) {
-        this.animT = 0;
-        this.anim = (this.anim + 1) % 4;
-      }
+      this.stepWalk(HERO.walkEvery, this.state === 'run' ? HERO.runAnim : this.moveSp ? Math.max(HERO.animMin, Math.min(1, this.moveSp / HERO.animFull)) : 1);
     } else this.animT = 0;
     if (--this.blinkT <= 0) this.blinkT = rint(HERO.blinkAgain[0], HERO.blinkAgain[1]);
   }

@@ -148,10 +148,7 @@ export class ShadowBoss extends Enemy {
   }
   walkCycle() {
     this.moveSp = Math.hypot(this.vx, this.vy);
-    if (this.moveSp > MOVING && ++this.animT >= WALK_EVERY) {
-      this.animT = 0;
-      this.anim = (this.anim + 1) % 4;
-    }
+    if (this.moveSp > MOVING) this.stepWalk(WALK_EVERY);
   }
   startString(names) {
     this.seq = names.slice();
