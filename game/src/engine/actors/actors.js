@@ -2,6 +2,7 @@
 import { has } from '../../shared/services.js';
 import { FR, clamp, rint, rnd, sign } from '../core/frame.js';
 import { G, WD } from '../core/state.js';
+import { sfx } from '../core/kit.js';
 import { spr } from '../gfx/sprites.js';
 import { F_FEET, F_FEET_HALF, F_H, F_OX, F_OY, F_SCALE, F_W } from '../../shared/atlas-frame.js';
 import { TAU } from '../../shared/maths.js';
@@ -75,6 +76,41 @@ export class Actor {
   }
   tickBubble() {
     if (this.bubble && this.bubble.t > 0) this.bubble.t--;
+  }
+  // One step up or down: z moves by vz, and gravity g comes off vz.
+  stepZ(g) {
+    this.z += this.vz;
+    this.vz -= g;
+  }
+  // Come down to the floor (z <= 0), it stops there; true then.
+  floorStop() {
+    if (!(this.z <= 0)) return false;
+    this.z = 0;
+    this.vz = 0;
+    return true;
+  }
+  // A step of a body thrown through the air (gravity g): vx slows by `air` and, on the floor, also by
+  // `floor`; no depth move. True while on the floor.
+  fall(g, air, floor) {
+    this.stepZ(g);
+    this.vx *= air;
+    this.vy = 0;
+    if (!this.floorStop()) return false;
+    this.vx *= floor;
+    return true;
+  }
+  // A landing heard and seen: a thump and `dust` puffs at its feet.
+  thud(dust) {
+    sfx('land');
+    fxDust(this.x, this.y, dust);
+  }
+  // A body knocked down falls by table F ({ g, air, floor, dust }); its first step on the floor sets
+  // `landed`, with a thud. True on that step only.
+  fallDown(F) {
+    if (!this.fall(F.g, F.air, F.floor) || this.landed) return false;
+    this.landed = true;
+    this.thud(F.dust);
+    return true;
   }
   // The walk cycle: the count gains `by` and, at `every`, starts over on the next pose.
   stepWalk(every, by = 1) {

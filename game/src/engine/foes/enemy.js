@@ -6,7 +6,7 @@ import { eyeGlow, spr } from '../gfx/sprites.js';
 import { addScore } from '../hero/score.js';
 import { LAST_ENEMY_STEPS, clampY, diffRow, enemyTable, sfx } from '../core/kit.js';
 import { spawnEnemy } from '../actors/kinds.js';
-import { Actor, boxHits, fxBlood, fxBurst, fxDust, fxSpark, hitDir, react, shadow } from '../actors/actors.js';
+import { Actor, boxHits, fxBlood, fxBurst, fxSpark, hitDir, react, shadow } from '../actors/actors.js';
 import { spawnItem } from '../things/items.js';
 import { rumble } from '../core/comfort.js';
 import { COIN, FOE } from './tables.js';
@@ -102,22 +102,6 @@ export class Enemy extends Actor {
     this.y = clampY(this.x, this.y);
     if (this.state !== 'enter' && !this.dead) this.x = clamp(this.x, WD.camX + FOE.keep[0], WD.camX + FOE.keep[1]);
   }
-  physicsDown() {
-    this.z += this.vz;
-    this.vz -= FOE.fall.g;
-    this.vx *= FOE.fall.air;
-    this.vy = 0;
-    if (this.z <= 0) {
-      this.z = 0;
-      this.vz = 0;
-      this.vx *= FOE.fall.floor;
-      if (!this.landed) {
-        this.landed = true;
-        sfx('land');
-        fxDust(this.x, this.y, FOE.fall.dust);
-      }
-    }
-  }
   onScreen(m) {
     return this.x >= WD.camX + m && this.x <= WD.camX + W - m;
   }
@@ -181,7 +165,7 @@ export class Enemy extends Actor {
     if (this.t >= this.stun) this.set('chase');
   }
   st_down() {
-    this.physicsDown();
+    this.fallDown(FOE.fall);
     if (this.landed && this.t > FOE.downStay) this.set('getup');
   }
   st_getup() {
@@ -192,7 +176,7 @@ export class Enemy extends Actor {
     }
   }
   st_dead() {
-    this.physicsDown();
+    this.fallDown(FOE.fall);
     if (this.landed && this.t > FOE.deadStay) this.remove = true;
   }
   lying() {

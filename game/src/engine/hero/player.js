@@ -290,8 +290,7 @@ export class Player extends Actor {
   }
   st_jump() {
     if (this.ctl.pressed('blade')) this.throwBlade();
-    this.z += this.vz;
-    this.vz -= JUMP.g;
+    this.stepZ(JUMP.g);
     this.vx = this.jvx;
     this.vy = 0;
     if (this.jvx === 0) {
@@ -312,12 +311,9 @@ export class Player extends Actor {
         rumble('blow');
       }
     }
-    if (this.state === 'jump' && this.z <= 0 && this.vz < 0) {
-      this.z = 0;
-      this.vz = 0;
+    if (this.state === 'jump' && this.vz < 0 && this.floorStop()) {
       this.set('land');
-      sfx('land');
-      fxDust(this.x, this.y, JUMP.dust);
+      this.thud(JUMP.dust);
     }
   }
   st_land() {
@@ -345,27 +341,9 @@ export class Player extends Actor {
     this.vy = 0;
     if (this.t >= this.stun) this.set('idle');
   }
-  fall(g, air, floor) {
-    this.z += this.vz;
-    this.vz -= g;
-    this.vx *= air;
-    this.vy = 0;
-    if (this.z <= 0) {
-      this.z = 0;
-      this.vz = 0;
-      this.vx *= floor;
-      return true;
-    }
-    return false;
-  }
   st_down() {
     const D = HURT.down;
-    if (this.fall(D.g, D.air, D.floor) && !this.landed) {
-      this.landed = true;
-      sfx('land');
-      fxDust(this.x, this.y, D.dust);
-      shake(D.shake);
-    }
+    if (this.fallDown(D)) shake(D.shake);
     if (this.landed && this.t > D.stay) {
       this.set('idle');
       this.invul = D.invul;
@@ -378,13 +356,10 @@ export class Player extends Actor {
   }
   st_respawn() {
     const R = HURT.respawn;
-    this.z += this.vz;
-    this.vz -= R.g;
+    this.stepZ(R.g);
     this.vx = this.vy = 0;
     this.invul = R.invul;
-    if (this.z <= 0) {
-      this.z = 0;
-      this.vz = 0;
+    if (this.floorStop()) {
       this.set('idle');
       shake(R.shake);
       fxDust(this.x, this.y, R.dust);
@@ -400,12 +375,8 @@ export class Player extends Actor {
   st_victory() {
     this.vx = this.vy = 0;
     if (this.z > 0 || this.vz > 0) {
-      this.z += this.vz;
-      this.vz -= JUMP.g;
-      if (this.z <= 0) {
-        this.z = 0;
-        this.vz = 0;
-      }
+      this.stepZ(JUMP.g);
+      this.floorStop();
     }
   }
   throwBlade() {

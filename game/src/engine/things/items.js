@@ -22,8 +22,7 @@ export class Item extends Actor {
   update() {
     this.t++;
     if (this.bounce) {
-      this.z += this.vz;
-      this.vz -= 0.5;
+      this.stepZ(0.5);
       if (this.z <= 0) {
         this.z = 0;
         this.bounce = false;

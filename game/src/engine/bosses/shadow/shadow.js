@@ -5,8 +5,9 @@ import { spr } from '../../gfx/sprites.js';
 import { clampY, reachSpan, sfx } from '../../core/kit.js';
 import { registerKind, spawnEnemy } from '../../actors/kinds.js';
 import { Enemy } from '../../foes/enemy.js';
+import { FOE } from '../../foes/tables.js';
 import { PATK } from '../../hero/player.js';
-import { drawBubble, fxBurst, fxDust, react, screenFlash, shadow, shake } from '../../actors/actors.js';
+import { drawBubble, fxBurst, react, screenFlash, shadow, shake } from '../../actors/actors.js';
 
 // The player's attack rows, each pose this many steps longer and the damage scaled down.
 const ATK_SLOWER = 2, ATK_WEAKER = 0.8;
@@ -31,7 +32,7 @@ const SPEC_CD0 = 300, SPEC_CD = [420, 600];
 const TELE_CD0 = 360, TELE_CD = [300, 460];
 const HIT_WINDOW = 90, HITS_TO_TELE = 4;
 const CD_AFTER_STRING = [40, 80], CD_AFTER_JUMP = [30, 60];
-const JUMP_VZ = 12, JUMP_G = 0.72, JUMP_SLASH_VZ = 2, JUMP_GAP_DIV = 30, JUMP_VX = [2, 6];
+const JUMP_VZ = 12, JUMP_G = 0.72, JUMP_SLASH_VZ = 2, JUMP_GAP_DIV = 30, JUMP_VX = [2, 6], JUMP_DUST = 5;
 const JUMP_BOX = { back: 10, reach: 160, dy: 26, z1: 200, dmg: 12, kb: 7 };
 const SPEC_AT = 10, SPEC_END = 40;
 const SPEC_BOX = { reach: 240, dy: 80, z1: 300, dmg: 18, kb: 9 };
@@ -199,8 +200,7 @@ export class ShadowBoss extends Enemy {
     else this.endString();
   }
   st_jump() {
-    this.z += this.vz;
-    this.vz -= JUMP_G;
+    this.stepZ(JUMP_G);
     this.vx = this.vxj;
     this.vy = 0;
     if (this.vz < JUMP_SLASH_VZ) {
@@ -208,13 +208,10 @@ export class ShadowBoss extends Enemy {
       const [x0, x1] = reachSpan(this, -b.back, b.reach);
       this.hitPlayer({ x0, x1, y: this.y, dy: b.dy, z0: 0, z1: b.z1, dmg: b.dmg, kb: b.kb, knock: true });
     }
-    if (this.z <= 0 && this.vz < 0) {
-      this.z = 0;
-      this.vz = 0;
+    if (this.vz < 0 && this.floorStop()) {
       this.cd = rint(CD_AFTER_JUMP[0], CD_AFTER_JUMP[1]);
       this.set('chase');
-      sfx('land');
-      fxDust(this.x, this.y, 5);
+      this.thud(JUMP_DUST);
     }
   }
   st_special() {
@@ -263,14 +260,14 @@ export class ShadowBoss extends Enemy {
     if (this.t >= this.stun) this.set('chase');
   }
   st_down() {
-    this.physicsDown();
+    this.fallDown(FOE.fall);
     if (this.landed && this.t > DOWN_STAY) {
       this.invul = UP_INVUL;
       this.set('chase');
     }
   }
   st_dead() {
-    this.physicsDown();
+    this.fallDown(FOE.fall);
   }
   onHurt(dir, box) {
     this.hitsTaken++;
