@@ -2,7 +2,7 @@
 import { has } from '../../shared/services.js';
 import { FR, clamp, rint, rnd, sign } from '../core/frame.js';
 import { G, WD } from '../core/state.js';
-import { sfx } from '../core/kit.js';
+import { LAST_ENEMY_STEPS, sfx } from '../core/kit.js';
 import { spr } from '../gfx/sprites.js';
 import { F_FEET, F_FEET_HALF, F_H, F_OX, F_OY, F_SCALE, F_W } from '../../shared/atlas-frame.js';
 import { TAU } from '../../shared/maths.js';
@@ -129,6 +129,24 @@ export class Actor {
 export const setHitstop = (n) => {
   if (n > G.hitstop) G.hitstop = n;
 };
+
+// Points for a blow that lands or a shot let pass: straight onto the score (a kill's points go
+// through addScore, which also counts them toward an extra life).
+export function hitPoints(n) {
+  G.score += n;
+}
+
+// A blow's bookkeeping on what it lands on: `dmg` off its health, its hit flash for `flash` steps,
+// `points`, and (unless `bar` is false) its health on the HUD as the enemy struck last.
+export function bookHit(e, dmg, { flash, points = 0, bar = true }) {
+  e.hp -= dmg;
+  e.flash = flash;
+  if (bar) {
+    WD.lastEnemy = e;
+    WD.lastEnemyT = LAST_ENEMY_STEPS;
+  }
+  hitPoints(points);
+}
 
 export function hitDir(box, e, att) {
   if (box.radial != null) return sign(e.x - box.radial);

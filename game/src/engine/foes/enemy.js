@@ -1,12 +1,12 @@
 // What every enemy is built on: the `Enemy` base (finding its place, crowding, hits, falling, dying,
 // drawing a body standing, getting up or lying).
 import { W, clamp, rint, rnd, sign } from '../core/frame.js';
-import { G, WD } from '../core/state.js';
+import { WD } from '../core/state.js';
 import { eyeGlow, spr } from '../gfx/sprites.js';
 import { addScore } from '../hero/score.js';
-import { LAST_ENEMY_STEPS, clampY, diffRow, enemyTable, sfx } from '../core/kit.js';
+import { clampY, diffRow, enemyTable, sfx } from '../core/kit.js';
 import { spawnEnemy } from '../actors/kinds.js';
-import { Actor, boxHits, fxBlood, fxBurst, fxSpark, hitDir, react, shadow } from '../actors/actors.js';
+import { Actor, bookHit, boxHits, fxBlood, fxBurst, fxSpark, hitDir, react, shadow } from '../actors/actors.js';
 import { spawnItem } from '../things/items.js';
 import { rumble } from '../core/comfort.js';
 import { COIN, FOE } from './tables.js';
@@ -113,16 +113,12 @@ export class Enemy extends Actor {
     if (this.dead) return;
     const dmg = box.dmg * (src && src.team === 'player' ? diffRow().pdmg : 1);
     const hit = FOE.hit;
-    this.hp -= dmg;
-    this.flash = hit.flash;
-    WD.lastEnemy = this;
-    WD.lastEnemyT = LAST_ENEMY_STEPS;
+    bookHit(this, dmg, hit);
     const dir = hitDir(box, this, src);
     fxSpark(this.x - hit.sparkBack * dir, this.y - hit.sparkUp - this.z, !!box.knock);
     if (this.kind === 'zombie' || this.kind === 'soldier') fxBlood(this.x, this.y - hit.bloodUp - this.z, box.knock ? hit.knockBlood : hit.blood, dir);
     else fxBurst(this.x, this.y - hit.burstUp, hit.burst[0], hit.burst[1], hit.burst[2]);
     sfx(box.knock ? 'heavy' : 'hit');
-    G.score += hit.points;
     if (this.hp <= 0) {
       this.die(dir, box);
       return;

@@ -1,9 +1,9 @@
 // Projectiles: orbs, bullets and the player's thrown blades.
 import { W, rnd } from '../core/frame.js';
-import { G, WD } from '../core/state.js';
+import { WD } from '../core/state.js';
 import { spr } from '../gfx/sprites.js';
 import { sfx } from '../core/kit.js';
-import { Actor, DEFAULT_HH, floorEllipse, fxBurst, fxSpark, fxText, setHitstop } from '../actors/actors.js';
+import { Actor, DEFAULT_HH, floorEllipse, fxBurst, fxSpark, fxText, hitPoints, setHitstop } from '../actors/actors.js';
 
 export const GUN_Z = 88;   // a soldier's gun barrel above his feet: where bullets fly
 const SHADE_COLOUR = 'rgba(0,0,0,.25)';   // the floor shadow under an orb or a blade
@@ -38,7 +38,7 @@ function dodged(shot, p) {
   if (shot.dodgedOnce) return;
   shot.dodgedOnce = true;
   fxText(p.x, p.y - DODGE.up, 'DODGE', DODGE.colour);
-  G.score += DODGE.points;
+  hitPoints(DODGE.points);
 }
 const offScreen = (x, m) => x < WD.camX - m || x > WD.camX + W + m;
 
@@ -78,7 +78,7 @@ export class Orb extends Actor {
     this.remove = true;
     fxBurst(this.x, this.y - this.z, ORB.colour, ORB.popBurst[0], ORB.popBurst[1]);
     sfx('pop');
-    G.score += ORB.popPoints;
+    hitPoints(ORB.popPoints);
   }
   draw(ctx, view) {
     const d = view.at(this);

@@ -1,8 +1,8 @@
 // The clown's balloons: they home in on the player and pop on touch, on any hit, or of old age.
 import { sign } from '../../core/frame.js';
-import { G, WD } from '../../core/state.js';
+import { WD } from '../../core/state.js';
 import { sfx } from '../../core/kit.js';
-import { Actor, floorEllipse, fxBurst } from '../../actors/actors.js';
+import { Actor, floorEllipse, fxBurst, hitPoints } from '../../actors/actors.js';
 import { BALLOON, BALLOON_ROWS } from './data.js';
 
 const PX = 5;                 // art pixel
@@ -43,7 +43,7 @@ export class Balloon extends Actor {
   takeHit() {
     if (this.popped) return;
     this.pop();
-    G.score += BALLOON.score;
+    hitPoints(BALLOON.score);
   }
   pop() {
     if (this.popped) return;

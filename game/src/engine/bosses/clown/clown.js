@@ -1,16 +1,16 @@
 // The funland boss: the clown head that tears out of the tent, floats, slams and throws balloons.
 import { Enemy } from '../../foes/enemy.js';
 import { clamp, rint, rnd, sign } from '../../core/frame.js';
-import { G, WD, sceneT } from '../../core/state.js';
+import { WD, sceneT } from '../../core/state.js';
 import { addScore } from '../../hero/score.js';
-import { LAST_ENEMY_STEPS, diffRow, sfx, yBot } from '../../core/kit.js';
+import { diffRow, sfx, yBot } from '../../core/kit.js';
 import { registerKind, spawnEnemy } from '../../actors/kinds.js';
-import { LAYER, fxBurst, fxDust, fxSpark, screenFlash, shake } from '../../actors/actors.js';
+import { LAYER, bookHit, fxBurst, fxDust, fxSpark, screenFlash, shake } from '../../actors/actors.js';
 import { Balloon } from './balloon.js';
 import { drawClown } from './draw.js';
 import { rumble } from '../../core/comfort.js';
 import {
-  ADDS, BALLOON, CHIP_COLOURS, CLOWN, CLOWN_BALLOONS, CLOWN_DEPTH, CLOWN_HH, CLOWN_OLD, CLOWN_W, CONFETTI,
+  ADDS, BALLOON, CHIP_COLOURS, CLOWN, CLOWN_BALLOONS, CLOWN_HIT, CLOWN_DEPTH, CLOWN_HH, CLOWN_OLD, CLOWN_W, CONFETTI,
   CONTACT, CT, DIE_BOX, DRIFT_HI, DRIFT_LO, AIM_MARGIN, FLOAT_MUL, HIT_PUFF, HURTABLE, IMPACT, IMPACT_COLOURS,
   START_CD, STUCK_MUL, TRAIL, Z_BELOW_CENTRE,
 } from './data.js';
@@ -332,11 +332,7 @@ export class Clown extends Enemy {
       return;
     }
     const dmg = box.dmg * (src && src.team === 'player' ? diffRow().pdmg : 1) * (this.state === 'stuck' ? STUCK_MUL : FLOAT_MUL);
-    this.hp -= dmg;
-    this.flash = 8;
-    WD.lastEnemy = this;
-    WD.lastEnemyT = LAST_ENEMY_STEPS;
-    G.score += 10;
+    bookHit(this, dmg, CLOWN_HIT);
     fxSpark(this.cx - 40 * dir, this.cy + rnd(-30, 50), !!box.knock);
     fxBurst(this.cx, this.cy + 20, HIT_PUFF[Math.floor(Math.random() * HIT_PUFF.length)], 5, 3);
     sfx(box.knock ? 'heavy' : 'hit');

@@ -44,6 +44,8 @@ export const CT = {
 export const CONTACT = { depth: 34, top: 185, bottom: 10, reach: 0.9 * 106 + 22, kb: 7 };
 export const IMPACT = { side: 106 + 42, depth: 30, height: 40, dmg: 12, kb: 8 };
 
+// What a blow that hurts it does: its flash, in steps, and the points.
+export const CLOWN_HIT = { flash: 8, points: 10 };
 // Damage factor by whether it is stuck; states in which it can be hurt.
 export const STUCK_MUL = 1.3, FLOAT_MUL = 0.6;
 export const HURTABLE = ['hover', 'balloons', 'aim', 'stuck'];

@@ -8,7 +8,7 @@ import { addScore } from '../../hero/score.js';
 import { sfx } from '../../core/kit.js';
 import { registerKind, spawnEnemy } from '../../actors/kinds.js';
 import { Enemy } from '../../foes/enemy.js';
-import { LAYER, drawBubble, screenFlash, shake } from '../../actors/actors.js';
+import { LAYER, bookHit, drawBubble, screenFlash, shake } from '../../actors/actors.js';
 import { DEMON_EYES, MOUTH, STATUE, statueCells } from './data.js';
 import { Fireball, Hand } from './hand.js';
 import { crumble, drawDead, makeCracks } from './crumble.js';
@@ -19,8 +19,10 @@ export const DEVIL = {
   handCd: 60, handEvery: [60, 100], maxHands: 2, handAhead: [85, 125], handDepth: 4,
   shadeEvery: 720, shadeAt: 360, maxShades: 2,
   fireCd: 140, fireEvery: [110, 170], fireEyes: 26, aimSpread: 20,
-  flashFor: 10, hitShake: 3, barFor: 200, deathShake: 10,
+  hitShake: 3, deathShake: 10,
 };
+// a blow passed on from a hand: its flash, in steps (no points: the hand's blow has none)
+const DEVIL_HIT = { flash: 10 };
 const HIT_TINT = 'rgba(255,236,190,0.55)';
 const EYE_GLOW = { r0: 10, grow: 8, rgb: '255,40,30', peak: 0.6, glint: '#ffd0c0', glintFrom: 0.85 };
 
@@ -110,11 +112,8 @@ export class Demon extends Enemy {
   // the only way the devil is hurt: blows on its hands, passed on
   damage(d) {
     if (this.dead) return;
-    this.hp -= d;
-    this.flash = DEVIL.flashFor;
+    bookHit(this, d, DEVIL_HIT);
     shake(DEVIL.hitShake);
-    WD.lastEnemy = this;
-    WD.lastEnemyT = DEVIL.barFor;
     if (this.hp > 0) return;
     this.hp = 0;
     this.dead = true;

@@ -3,14 +3,16 @@ import { clamp, rint, rnd, sign } from '../../core/frame.js';
 import { WD } from '../../core/state.js';
 import { clampY, diffRow, sfx } from '../../core/kit.js';
 import { Enemy } from '../../foes/enemy.js';
-import { Actor, ellipse, floorEllipse, fxBurst, fxSpark, setHitstop, shake } from '../../actors/actors.js';
+import { Actor, bookHit, ellipse, floorEllipse, fxBurst, fxSpark, setHitstop, shake } from '../../actors/actors.js';
 import { drawHand, drawSkull } from './art.js';
 
 const HAND = {
   name: 'DEVIL HAND', hp: 30, w: 34, hh: 110, depth: 16,
   warn: 46, upFor: 170, hurtFor: 8, hurtBackAt: 20, sinkFor: 10, riseIn: 8,
-  eruptUntil: 10, amp: 2.2, hitstop: 3, flashFor: 8,
+  eruptUntil: 10, amp: 2.2, hitstop: 3,
 };
+// a blow on a hand: its flash, in steps; the devil's bar shows, not the hand's, and the devil takes the points
+const HAND_HIT = { flash: 8, bar: false };
 // the eruption: a pillar of the hand's width that knocks the player down
 const ERUPT = { half: 34, dy: 14, z1: 120, dmg: 12, kb: 5 };
 const HAND_MARGIN = { lo: 60, hi: 900 };
@@ -85,12 +87,11 @@ export class Hand extends Enemy {
   takeHit(box) {
     if (!this.hittable || this.state === 'sink' || this.remove) return;
     const dmg = box && box.dmg ? box.dmg : 0;
-    this.flash = HAND.flashFor;
+    bookHit(this, dmg, HAND_HIT);
     fxSpark(this.x, this.y - 50, true);
     sfx('hit');
     setHitstop(HAND.hitstop);
     if (this.demon) this.demon.damage(Math.round(dmg * HAND.amp * diffRow().pdmg));
-    this.hp -= dmg;
     if (this.hp <= 0) {
       this.sink();
       fxBurst(this.x, this.y - 40, '#ff8030', 12, 5);
