@@ -3,6 +3,7 @@ import { has } from '../../shared/services.js';
 import { $, H, W, clamp, cv, rnd } from '../core/frame.js';
 import { G, WD, sceneT } from '../core/state.js';
 import { spr } from '../gfx/sprites.js';
+import { paintRows } from '../gfx/pixels.js';
 import { CLEAR_SCREEN_AT, CLEAR_TEXT_FROM } from '../world/world.js';
 import { BLADE_MAX, BLADE_REGEN } from '../hero/player.js';
 import { drawBlade } from '../things/projectiles.js';
@@ -91,15 +92,7 @@ function headPicture(collar) {
   const g = c.getContext('2d');
   g.fillStyle = '#1d1530';
   g.fillRect(0, 0, 18, 18);
-  HEAD_ROWS.forEach((row, r) => {
-    for (let i = 0; i < 8; i++) {
-      const ch = row[i];
-      const col = ch === 'c' ? collar : HEAD_PAL[ch];
-      if (!col) continue;
-      g.fillStyle = col;
-      g.fillRect(1 + i * 2, 1 + r * 2, 2, 2);
-    }
-  });
+  paintRows(g, HEAD_ROWS, (ch) => (ch === 'c' ? collar : HEAD_PAL[ch]), { px: 2, left: 1, top: 1 });
   g.strokeStyle = '#3b2d5c';
   g.lineWidth = 1;
   g.strokeRect(0.5, 0.5, 17, 17);

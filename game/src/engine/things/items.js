@@ -3,6 +3,7 @@ import { has } from '../../shared/services.js';
 import { rint, rnd, sign } from '../core/frame.js';
 import { G, WD } from '../core/state.js';
 import { spr } from '../gfx/sprites.js';
+import { paintRows } from '../gfx/pixels.js';
 import { clampY, sfx, yBot, yTop } from '../core/kit.js';
 import { Actor, floorEllipse, fxText } from '../actors/actors.js';
 
@@ -66,22 +67,14 @@ function itemPicture(type, art) {
   c = document.createElement('canvas');
   c.width = cols * ITEM_PX;
   c.height = rows.length * ITEM_PX;
-  const g = c.getContext('2d');
-  rows.forEach((row, r) => {
-    const off = Math.floor((cols - row.length) / 2);
-    for (let i = 0; i < row.length; i++) {
-      const ch = row[i];
-      let col = null;
-      if (ch === 'k') {
-        const inner = r > 0 && r < rows.length - 1 && i > 0 && i < row.length - 1;
-        col = art.cross && inner ? '#e8414f' : '#000';
-      } else if (ch === 'w') col = art.w;
-      else if (ch === 'r') col = '#e8414f';
-      if (!col) continue;
-      g.fillStyle = col;
-      g.fillRect((off + i) * ITEM_PX, r * ITEM_PX, ITEM_PX, ITEM_PX);
+  paintRows(c.getContext('2d'), rows, (ch, i, r) => {
+    if (ch === 'k') {
+      const inner = r > 0 && r < rows.length - 1 && i > 0 && i < rows[r].length - 1;
+      return art.cross && inner ? '#e8414f' : '#000';
     }
-  });
+    if (ch === 'w') return art.w;
+    return ch === 'r' ? '#e8414f' : null;
+  }, { px: ITEM_PX });
   itemPictures.set(type, c);
   return c;
 }

@@ -2,6 +2,7 @@
 import { W, rnd } from '../core/frame.js';
 import { WD } from '../core/state.js';
 import { spr } from '../gfx/sprites.js';
+import { paintRows } from '../gfx/pixels.js';
 import { sfx } from '../core/kit.js';
 import { Actor, DEFAULT_HH, floorEllipse, fxBurst, fxSpark, fxText, hitPoints, setHitstop } from '../actors/actors.js';
 
@@ -179,15 +180,7 @@ export const bladeImage = (() => {
   const c = document.createElement('canvas');
   c.width = 24;
   c.height = 14;
-  const g = c.getContext('2d');
-  BLADE_ROWS.forEach((row, y) => {
-    for (let x = 0; x < row.length; x++) {
-      const col = BLADE_PAL[row[x]];
-      if (!col) continue;
-      g.fillStyle = col;
-      g.fillRect(x * 2, y * 2, 2, 2);
-    }
-  });
+  paintRows(c.getContext('2d'), BLADE_ROWS, BLADE_PAL, { px: 2 });
   return c;
 })();
 

@@ -3,6 +3,7 @@ import { sign } from '../../core/frame.js';
 import { WD } from '../../core/state.js';
 import { sfx } from '../../core/kit.js';
 import { Actor, floorEllipse, fxBurst, hitPoints } from '../../actors/actors.js';
+import { paintRows } from '../../gfx/pixels.js';
 import { BALLOON, BALLOON_ROWS } from './data.js';
 
 const PX = 5;                 // art pixel
@@ -60,21 +61,6 @@ export class Balloon extends Actor {
     ctx.fillStyle = STRING.c;
     ctx.fillRect(sx - STRING.w / 2, dy, STRING.w, STRING.len);
     const left = sx - 12, top = dy - 36;
-    const pal = { b: this.c, s: '#fff', k: '#333' };
-    let last = null;
-    for (let r = 0; r < BALLOON_ROWS.length; r++) {
-      const row = BALLOON_ROWS[r];
-      for (let i = 0; i < row.length;) {
-        const ch = row[i];
-        let n = 1;
-        while (row[i + n] === ch) n++;
-        const c = pal[ch];
-        if (c) {
-          if (c !== last) ctx.fillStyle = last = c;
-          ctx.fillRect(left + i * PX, top + r * PX, n * PX, PX);
-        }
-        i += n;
-      }
-    }
+    paintRows(ctx, BALLOON_ROWS, { b: this.c, s: '#fff', k: '#333' }, { px: PX, left, top, runs: true });
   }
 }

@@ -2,6 +2,7 @@
 // The endless run and the guide draw them too, so they take screen positions and touch no actor.
 import { rint, rnd } from '../../core/frame.js';
 import { G, WD } from '../../core/state.js';
+import { paintRows } from '../../gfx/pixels.js';
 
 // 31 rows x 25 columns, fingertips and claws at the top, the wrist at the bottom
 export const DEVIL_HAND = [
@@ -82,14 +83,7 @@ function canvas(w, h) {
 // a pixel picture at one canvas pixel per art pixel
 function paint(rows, colour) {
   const { c, g } = canvas(rows[0].length, rows.length);
-  rows.forEach((row, y) => {
-    for (let x = 0; x < row.length; x++) {
-      const col = colour(row[x], x, y);
-      if (!col) continue;
-      g.fillStyle = col;
-      g.fillRect(x, y, 1, 1);
-    }
-  });
+  paintRows(g, rows, colour);
   return c;
 }
 
