@@ -7,8 +7,11 @@ import { paintRows } from '../../gfx/pixels.js';
 import { BALLOON, BALLOON_ROWS } from './data.js';
 
 const PX = 5;                 // art pixel
+const ART = { left: 12, up: 36 };   // the art's corner from the top of its string
 const STRING = { w: 2, len: 22, c: '#222' };
 const SHADOW = { rx: 12, ry: 4, c: 'rgba(0,0,0,.25)' };
+const SHINE = '#fff', KNOT = '#333';
+const POP = [10, 4];          // its burst: pieces, speed
 
 export class Balloon extends Actor {
   static STATES = Object.freeze(['fly']);
@@ -51,7 +54,7 @@ export class Balloon extends Actor {
     this.popped = true;
     this.remove = true;
     sfx('pop');
-    fxBurst(this.x, this.y - this.z, this.c, 10, 4);
+    fxBurst(this.x, this.y - this.z, this.c, POP[0], POP[1]);
   }
   draw(ctx, view) {
     if (this.popped) return;
@@ -60,7 +63,7 @@ export class Balloon extends Actor {
     floorEllipse(ctx, sx, d.y, SHADOW.rx, SHADOW.ry, SHADOW.c);
     ctx.fillStyle = STRING.c;
     ctx.fillRect(sx - STRING.w / 2, dy, STRING.w, STRING.len);
-    const left = sx - 12, top = dy - 36;
-    paintRows(ctx, BALLOON_ROWS, { b: this.c, s: '#fff', k: '#333' }, { px: PX, left, top, runs: true });
+    const left = sx - ART.left, top = dy - ART.up;
+    paintRows(ctx, BALLOON_ROWS, { b: this.c, s: SHINE, k: KNOT }, { px: PX, left, top, runs: true });
   }
 }
