@@ -55,7 +55,7 @@ export const JUMP = {
 };
 // The special: a full bar (refilling over 600 steps) blasts everyone within `reach` on both sides.
 export const SPECIAL = {
-  full: 100, rate: 100 / 600, at: 8, end: 38, invul: 2,
+  full: 100, rate: 100 / 600, at: 8, end: 38, invul: 2, slack: 1e-9,
   textUp: 240, readyColour: '#b38edb', lowColour: '#9d93b8',
   box: { reach: 250, dy: 80, dmg: 20, kb: 9 }, shake: 10, flash: ['rgba(150,80,230,0.5)', 14],
   burstUp: 120, bursts: [['#b38edb', 26, 9], ['#7b43b6', 18, 6]],
@@ -139,8 +139,8 @@ export class Player extends Actor {
     if (this.comboT === 0 && this.state !== 'attack') this.combo = 0;
     if (this.sp < SPECIAL.full && this.state !== 'special') {
       this.sp += SPECIAL.rate;
-      // full within rounding: the bar fills in whole steps
-      if (this.sp >= SPECIAL.full - 1e-9) {
+      // full within rounding (slack): the bar fills in whole steps
+      if (this.sp >= SPECIAL.full - SPECIAL.slack) {
         this.sp = SPECIAL.full;
         sfx('pickup');
         fxText(this.x, this.y - SPECIAL.textUp, 'SP READY', SPECIAL.readyColour);

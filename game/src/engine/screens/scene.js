@@ -12,6 +12,8 @@ import { drawClownHome } from '../bosses/clown/draw.js';
 import { drawDarkness, drawGrass, drawLampLight, drawLamps, drawRain } from '../world/setpieces.js';
 import { flashScale, shakeScale } from '../core/comfort.js';
 
+const PAPER_H = 0.7;   // a scrap of paper is this much as high as wide
+
 function drawParts(ctx, view, bg) {
   const cam = view.camX;
   let last = null;
@@ -19,7 +21,7 @@ function drawParts(ctx, view, bg) {
     if (!!q.bg !== bg) continue;
     // particles come in runs of one colour; setting the style parses it
     if (q.c !== last) ctx.fillStyle = last = q.c;
-    ctx.fillRect(Math.round(view.x(q) - cam), Math.round(view.y(q)), q.s, q.paper ? q.s * 0.7 : q.s);
+    ctx.fillRect(Math.round(view.x(q) - cam), Math.round(view.y(q)), q.s, q.paper ? q.s * PAPER_H : q.s);
   }
 }
 

@@ -34,6 +34,10 @@ export const BLADE = {
   depth: 24, reachW: 20, reach: 16, zPad: 12, hit: { dmg: 14, kb: 3.5, stun: 18 }, hitstop: 2, out: 60,
   shade: [10, 3], spin: 0.7, scale: 1.6,
 };
+// The blade's picture: 12 x 7 art pixels at 2 px: outline, face, shading, the slot, a purple mark at (4, 1)
+const BLADE_ROWS = ['.oooooooooo.', 'offfppfffsso', 'offffffffsso', 'off......fso', 'offffffffsso', 'osssssssssso', '.oooooooooo.'];
+const BLADE_PAL = { o: '#1b1424', f: '#eef0f6', s: '#9aa1b4', p: '#b38edb' };
+const BLADE_PX = 2;
 
 function dodged(shot, p) {
   if (shot.dodgedOnce) return;
@@ -173,14 +177,11 @@ export class PBlade extends Actor {
   }
 }
 
-// 12 x 7 art pixels at 2 px: outline, face, shading, the slot, a purple mark at (4, 1)
-const BLADE_ROWS = ['.oooooooooo.', 'offfppfffsso', 'offffffffsso', 'off......fso', 'offffffffsso', 'osssssssssso', '.oooooooooo.'];
-const BLADE_PAL = { o: '#1b1424', f: '#eef0f6', s: '#9aa1b4', p: '#b38edb' };
 export const bladeImage = (() => {
   const c = document.createElement('canvas');
-  c.width = 24;
-  c.height = 14;
-  paintRows(c.getContext('2d'), BLADE_ROWS, BLADE_PAL, { px: 2 });
+  c.width = BLADE_ROWS[0].length * BLADE_PX;
+  c.height = BLADE_ROWS.length * BLADE_PX;
+  paintRows(c.getContext('2d'), BLADE_ROWS, BLADE_PAL, { px: BLADE_PX });
   return c;
 })();
 
@@ -190,6 +191,7 @@ export function drawBlade(ctx, x, y, rot, sc) {
   ctx.translate(Math.round(x), Math.round(y));
   if (rot) ctx.rotate(rot);
   if (s !== 1) ctx.scale(s, s);
-  ctx.drawImage(bladeImage, -12, -7);
+  // about its middle
+  ctx.drawImage(bladeImage, -bladeImage.width / 2, -bladeImage.height / 2);
   ctx.restore();
 }

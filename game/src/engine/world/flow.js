@@ -7,6 +7,8 @@ import { diffRow } from '../core/kit.js';
 import { stageList } from '../../shared/stages.js';
 import { startStage } from './world.js';
 
+const HP_BONUS = 20;   // points for each point of health left at a stage's end
+
 function showCard(si) {
   const go = () => startStage(si);
   if (has('UI') && typeof UI.stageCard === 'function') UI.stageCard(si, go);
@@ -53,5 +55,5 @@ export function continueStage() {
   showCard(G.si);
 }
 export function hpBonus() {
-  return WD.player ? Math.round(WD.player.hp) * 20 : 0;
+  return WD.player ? Math.round(WD.player.hp) * HP_BONUS : 0;
 }

@@ -17,6 +17,8 @@ const COMBO_BELOW = 0.62, JUMP_BELOW = 0.82;
 // Zap and burst start this high: a ducking player is under them.
 const HIGH_ATKS = ['zap', 'burst'];
 const HIGH_Z0 = 100, ATK_Z1 = 200, ATK_DY_LESS = 4;
+// a blow that carries it forward does so through its first ATK_FWD_POSES poses
+const ATK_FWD_POSES = 2;
 // Reinforcements: [health share below which, right type, left type, line].
 const CALLS = [[0.66, 'sold', 'sold', 'SOLDIERS!'], [0.33, 'elite', 'swat', 'NOT YET!']];
 const CALL_LINE_STEPS = 70;
@@ -182,7 +184,7 @@ export class ShadowBoss extends Enemy {
       return;
     }
     this.ft++;
-    this.vx = a.fwd && this.fi < 2 ? this.face * a.fwd : 0;
+    this.vx = a.fwd && this.fi < ATK_FWD_POSES ? this.face * a.fwd : 0;
     this.vy = 0;
     if (a.act.includes(this.fi)) {
       const [x0, x1] = reachSpan(this, a.r[0], a.r[1]);
