@@ -30,7 +30,7 @@ export const BULLET = {
 // The player's thrown blade: a trail every other step, the first enemy in reach takes the blow.
 export const BLADE = {
   speed: 15, trailEvery: 2, trailBack: 10, trailJitter: 3, trailVx: 0.6, trailLife: 8, trailSize: 4,
-  trailColours: ['rgba(179,142,219,0.8)', 'rgba(240,240,255,0.7)'],
+  trailColours: ['rgba(179,142,219,0.8)', 'rgba(240,240,255,0.7)'], trailMix: 0.5,
   depth: 24, reachW: 20, reach: 16, zPad: 12, hit: { dmg: 14, kb: 3.5, stun: 18 }, hitstop: 2, out: 60,
   shade: [10, 3], spin: 0.7, scale: 1.6,
 };
@@ -151,7 +151,7 @@ export class PBlade extends Actor {
       WD.parts.push({
         x: this.x - BLADE.trailBack * this.dir, y: this.y - this.z + rnd(-BLADE.trailJitter, BLADE.trailJitter),
         vx: -BLADE.trailVx * this.dir, vy: 0, g: 0, life: BLADE.trailLife,
-        c: Math.random() < 0.5 ? BLADE.trailColours[0] : BLADE.trailColours[1], s: BLADE.trailSize,
+        c: Math.random() < BLADE.trailMix ? BLADE.trailColours[0] : BLADE.trailColours[1], s: BLADE.trailSize,
       });
     }
     for (const e of WD.ents) {
