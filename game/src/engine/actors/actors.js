@@ -11,7 +11,7 @@ import { hasOwn } from '../../shared/own.js';
 // Tables first. An actor's body when its maker gives none: half-width, height, hit height.
 const BODY = { w: 24, h: 200 };
 export const DEFAULT_HH = 170;
-export const WALK_POSES = 4;   // a walk cycle's poses
+const WALK_POSES = 4;   // a walk cycle's poses
 const SAY_STEPS = 100;         // a line said with no time of its own
 // The standard reaction to a blow: knocked down (thrown up at knockVz, back at knockKb) or hurt
 // (stunned, pushed back at kb), with the hit flash; a blow's own kb and stun come first.

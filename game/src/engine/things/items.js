@@ -100,7 +100,7 @@ function itemPicture(type, art) {
   return c;
 }
 
-export function drawItem(ctx, type, x, y, t) {
+function drawItem(ctx, type, x, y, t) {
   const art = ITEM_ART[type];
   if (!art) return;
   const pic = itemPicture(type, art);

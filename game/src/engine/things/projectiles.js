@@ -10,7 +10,7 @@ export const GUN_Z = 88;   // a soldier's gun barrel above his feet: where bulle
 const SHADE_COLOUR = 'rgba(0,0,0,.25)';   // the floor shadow under an orb or a blade
 
 // A ducking player lets a shot pass over him once: a DODGE text above him and a few points.
-export const DODGE = { up: 150, points: 25, colour: '#7ee08a' };
+const DODGE = { up: 150, points: 25, colour: '#7ee08a' };
 
 // The shade's orb: flies straight at `speed` (`fire` orbs faster); touches the player within
 // reach x / depth y below `under` height; a blow pops it for points.

@@ -107,12 +107,7 @@ export function startStage(i) {
     p.vz = 0;
     p.invul = DROP_IN_INVUL;
   }
-  WD.lamps = [];
-  WD.dark = 0;
-  WD.darkT = 0;
-  WD.stripOff = 0;
-  WD.stripFlick = 0;
-  WD.rain = null;
+  // the lamps, the dark and the rain start afresh
   makeLamps(st);
   call('SND', 'ensureMusic', st.track || 'music.mp3', true);
   setMode('play');
