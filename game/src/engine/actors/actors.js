@@ -141,6 +141,13 @@ export class Actor {
     this.thud(F.dust);
     return true;
   }
+  // Reeling from a blow: it slides to a stop (vx slowed by `drag` a step), no depth move, and once
+  // its stun is over goes on to `then`.
+  stagger(drag, then) {
+    this.vx *= drag;
+    this.vy = 0;
+    if (this.t >= this.stun) this.set(then);
+  }
   // The walk cycle: the count gains `by` and, at `every`, starts over on the next pose.
   stepWalk(every, by = 1) {
     this.animT += by;

@@ -88,19 +88,24 @@ export class Enemy extends Actor {
     else this.vx = this.vy = 0;
     this.integrate();
   }
-  // A boss below half health calls two helpers, once.
-  callHelp(left, right, line, steps) {
+  // A boss below half health calls two helpers, once: help { left, right, line, steps }.
+  callHelp(help) {
     if (!this.boss || this.called || this.dead || this.hp >= this.maxHp * FOE.helpShare) return;
     this.called = true;
-    spawnEnemy(left, -1);
-    spawnEnemy(right, 1);
-    this.say(line, steps);
+    spawnEnemy(help.left, -1);
+    spawnEnemy(help.right, 1);
+    this.say(help.line, help.steps);
   }
   integrate() {
     this.x += this.vx;
     this.y += this.vy;
     this.y = clampY(this.x, this.y);
     if (this.state !== 'enter' && !this.dead) this.x = clamp(this.x, WD.camX + FOE.keep[0], WD.camX + FOE.keep[1]);
+  }
+  // Back from a fade (shades, the shadow boss): seen whole and hittable again.
+  showUp() {
+    this.alpha = 1;
+    this.hittable = true;
   }
   onScreen(m) {
     return this.x >= WD.camX + m && this.x <= WD.camX + W - m;
@@ -156,9 +161,7 @@ export class Enemy extends Actor {
   }
   // shared by zombies and soldiers
   st_hurt() {
-    this.vx *= FOE.hurtDrag;
-    this.vy = 0;
-    if (this.t >= this.stun) this.set('chase');
+    this.stagger(FOE.hurtDrag, 'chase');
   }
   st_down() {
     this.fallDown(FOE.fall);

@@ -24,7 +24,7 @@ export class Zombie extends Enemy {
   }
   update() {
     this.common();
-    this.callHelp(ZOMBIE.help.left, ZOMBIE.help.right, ZOMBIE.help.line, ZOMBIE.help.steps);
+    this.callHelp(ZOMBIE.help);
     this.act();
   }
   st_enter(p) { this.st_chase(p); }

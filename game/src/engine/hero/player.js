@@ -337,9 +337,7 @@ export class Player extends Actor {
     if (this.t >= S.end) this.set('idle');
   }
   st_hurt() {
-    this.vx *= HURT.drag;
-    this.vy = 0;
-    if (this.t >= this.stun) this.set('idle');
+    this.stagger(HURT.drag, 'idle');
   }
   st_down() {
     const D = HURT.down;

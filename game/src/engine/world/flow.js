@@ -47,12 +47,10 @@ export function retryStage() {
   WD.freshGame = true;
   showCard(G.si);
 }
+// a continue is a retry that costs a credit
 export function continueStage() {
   G.credits = Math.max(0, G.credits - 1);
-  G.lives = diffRow().lives;
-  G.score = 0;
-  WD.freshGame = true;
-  showCard(G.si);
+  retryStage();
 }
 export function hpBonus() {
   return WD.player ? Math.round(WD.player.hp) * HP_BONUS : 0;

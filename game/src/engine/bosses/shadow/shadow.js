@@ -171,9 +171,12 @@ export class ShadowBoss extends Enemy {
     this.set('attack');
     sfx(a.snd);
   }
-  endString() {
+  dropString() {
     this.atk = null;
     this.seq = [];
+  }
+  endString() {
+    this.dropString();
     this.cd = rint(CD_AFTER_STRING[0], CD_AFTER_STRING[1]);
     this.set('chase');
   }
@@ -252,14 +255,11 @@ export class ShadowBoss extends Enemy {
     this.hittable = false;
     this.alpha = clamp(this.t / APPEAR_STEPS, 0, 1);
     if (this.t < APPEAR_STEPS) return;
-    this.alpha = 1;
-    this.hittable = true;
+    this.showUp();
     this.startString(STRINGS.appear);
   }
   st_hurt() {
-    this.vx *= HURT_DRAG;
-    this.vy = 0;
-    if (this.t >= this.stun) this.set('chase');
+    this.stagger(HURT_DRAG, 'chase');
   }
   st_down() {
     this.fallDown(FOE.fall);
@@ -276,10 +276,8 @@ export class ShadowBoss extends Enemy {
     this.hitWin = HIT_WINDOW;
     // its strings carry on through light blows
     if (this.state === 'attack' && !box.knock) return;
-    this.atk = null;
-    this.seq = [];
-    this.alpha = 1;
-    this.hittable = true;
+    this.dropString();
+    this.showUp();
     // like the hero, a blow in mid-air brings it down
     const air = this.z > 0 && !box.knock;
     const knock = !!box.knock || air;
@@ -290,15 +288,12 @@ export class ShadowBoss extends Enemy {
   knockAway(dir) {
     // between vanishing and showing again there is nobody to push
     if (this.state === 'tele' || this.state === 'appear') return;
-    this.atk = null;
-    this.seq = [];
+    this.dropString();
     super.knockAway(dir);
   }
   die(dir, box) {
-    this.atk = null;
-    this.seq = [];
-    this.alpha = 1;
-    this.hittable = true;
+    this.dropString();
+    this.showUp();
     super.die(dir, box);
     shake(DEATH_SHAKE);
     screenFlash(DEATH_FLASH[0], DEATH_FLASH[1]);
