@@ -1,4 +1,14 @@
-// Pixel art written as rows of characters, laid on a canvas as squares.
+// Pictures made in code: a fresh canvas, and pixel art written as rows of characters laid on one.
+
+// A w x h canvas and its context; `crisp`: pictures it draws scaled keep hard pixel edges.
+export function newCanvas(w, h, crisp) {
+  const c = document.createElement('canvas');
+  c.width = w;
+  c.height = h;
+  const g = c.getContext('2d');
+  if (crisp) g.imageSmoothingEnabled = false;
+  return { c, g };
+}
 
 // Each character is a `px` square at (left, top) + its place times px, in the colour `colour` gives
 // it: a palette record, or a function of the character, its column and row (no colour: left clear).

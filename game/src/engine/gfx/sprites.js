@@ -1,6 +1,7 @@
 // Sprite drawing from the atlas: straight, mirrored, tinted copies, eye glow.
 import { ATL, FR, clamp } from '../core/frame.js';
 import { sceneT } from '../core/state.js';
+import { newCanvas } from './pixels.js';
 import { F_EYES_LEN, F_EYE_X, F_EYE_Y, F_H, F_OX, F_OY, F_SCALE, F_SHEET, F_W, F_X, F_Y } from '../../shared/atlas-frame.js';
 
 const EFF_MAX = 600;
@@ -15,9 +16,7 @@ const EYE = {
 const MIN_XS = 0.02;
 
 const EYEGLOW = (() => {
-  const c = document.createElement('canvas');
-  c.width = c.height = EYE.size;
-  const g = c.getContext('2d');
+  const { c, g } = newCanvas(EYE.size, EYE.size);
   const r = EYE.size / 2;
   const gr = g.createRadialGradient(r, r, 0, r, r, r);
   for (const [at, colour] of EYE.stops) gr.addColorStop(at, colour);
@@ -28,16 +27,12 @@ const EYEGLOW = (() => {
 
 export function effCanvas(name, colour) {
   const key = name + '|' + colour;
-  let c = effCache.get(key);
-  if (c) return c;
+  const kept = effCache.get(key);
+  if (kept) return kept;
   const f = FR[name];
   const sheet = f && ATL[f[F_SHEET]];
   if (!sheet) return null;
-  c = document.createElement('canvas');
-  c.width = f[F_W];
-  c.height = f[F_H];
-  const g = c.getContext('2d');
-  g.imageSmoothingEnabled = false;
+  const { c, g } = newCanvas(f[F_W], f[F_H], true);
   g.drawImage(sheet, f[F_X], f[F_Y], f[F_W], f[F_H], 0, 0, f[F_W], f[F_H]);
   g.globalCompositeOperation = 'source-atop';
   g.fillStyle = colour;
@@ -65,11 +60,7 @@ function sizedCopy(name, f, src, sx, sy, flip, effect) {
   }
   const k = f[F_SCALE], dw = f[F_W] * k, dh = f[F_H] * k;
   if (!(dw > 0 && dh > 0)) return null;
-  const c = document.createElement('canvas');
-  c.width = dw;
-  c.height = dh;
-  const g = c.getContext('2d');
-  g.imageSmoothingEnabled = false;
+  const { c, g } = newCanvas(dw, dh, true);
   if (flip) {
     g.translate(dw, 0);
     g.scale(-1, 1);

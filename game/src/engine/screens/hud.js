@@ -3,7 +3,7 @@ import { has } from '../../shared/services.js';
 import { $, H, W, clamp, cv, rnd } from '../core/frame.js';
 import { G, WD, sceneT } from '../core/state.js';
 import { spr } from '../gfx/sprites.js';
-import { paintRows } from '../gfx/pixels.js';
+import { newCanvas, paintRows } from '../gfx/pixels.js';
 import { CLEAR_SCREEN_AT, CLEAR_TEXT_FROM } from '../world/world.js';
 import { BLADE_MAX, BLADE_REGEN, SPECIAL } from '../hero/player.js';
 import { drawBlade } from '../things/projectiles.js';
@@ -68,10 +68,7 @@ const COLLAR_ELSE = '#e8414f';
 
 let VIG = null;
 function buildVignette() {
-  const c = document.createElement('canvas');
-  c.width = W;
-  c.height = H;
-  const g = c.getContext('2d');
+  const { c, g } = newCanvas(W, H);
   const gr = g.createRadialGradient(W / 2, H / 2, H * VIGNETTE.inner, W / 2, H / 2, W * VIGNETTE.outer);
   for (const [at, colour] of VIGNETTE.stops) gr.addColorStop(at, colour);
   g.fillStyle = gr;
@@ -139,9 +136,9 @@ const heads = new Map();
 function headPicture(collar) {
   let c = heads.get(collar);
   if (c) return c;
-  c = document.createElement('canvas');
-  c.width = c.height = HEAD.size;
-  const g = c.getContext('2d');
+  const made = newCanvas(HEAD.size, HEAD.size);
+  c = made.c;
+  const g = made.g;
   g.fillStyle = HEAD.back;
   g.fillRect(0, 0, HEAD.size, HEAD.size);
   paintRows(g, HEAD_ROWS, (ch) => (ch === 'c' ? collar : HEAD_PAL[ch]), { px: HEAD.px, left: HEAD.at, top: HEAD.at });

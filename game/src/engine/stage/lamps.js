@@ -5,6 +5,7 @@ import { G, WD } from '../core/state.js';
 import { sfx } from '../core/kit.js';
 import { screenFlash, shake } from '../actors/actors.js';
 import { spr } from '../gfx/sprites.js';
+import { newCanvas } from '../gfx/pixels.js';
 import { stageLamps, stageStrip } from './record.js';
 import { stageById, stageList } from '../../shared/stages.js';
 import { calmLevel, flickerScale } from '../core/comfort.js';
@@ -222,10 +223,7 @@ const CONE_BOX = (() => {
 let cone = null;
 function conePicture() {
   if (cone) return cone;
-  const c = document.createElement('canvas');
-  c.width = CONE_BOX.w;
-  c.height = CONE_BOX.h;
-  const g = c.getContext('2d');
+  const { c, g } = newCanvas(CONE_BOX.w, CONE_BOX.h);
   const cx = -CONE_BOX.x;
   const gr = g.createRadialGradient(cx, CONE.top - CONE_BOX.y, CONE.r0, cx, CONE.bottom - CONE_BOX.y, CONE.r1);
   for (const [at, rgb, a] of CONE_STOPS) gr.addColorStop(at, 'rgba(' + rgb + ',' + a * OVER_BRIGHT + ')');
@@ -309,11 +307,7 @@ export function buildStripOff() {
   const im = st && IMG[st.bg];
   if (!strip || !im || !im.width) return;
   const w = im.width, h = strip.y1 - strip.y0;
-  const c = document.createElement('canvas');
-  c.width = w;
-  c.height = h;
-  const g = c.getContext('2d');
-  g.imageSmoothingEnabled = false;
+  const { c, g } = newCanvas(w, h, true);
   g.drawImage(im, 0, strip.y0, w, h, 0, 0, w, h);
   try {
     const d = g.getImageData(0, 0, w, h);

@@ -3,7 +3,7 @@ import { has } from '../../shared/services.js';
 import { rint, rnd, sign } from '../core/frame.js';
 import { G, WD } from '../core/state.js';
 import { spr } from '../gfx/sprites.js';
-import { paintRows } from '../gfx/pixels.js';
+import { newCanvas, paintRows } from '../gfx/pixels.js';
 import { clampY, sfx, yBot, yTop } from '../core/kit.js';
 import { Actor, floorEllipse, fxText } from '../actors/actors.js';
 
@@ -85,10 +85,9 @@ function itemPicture(type, art) {
   if (c) return c;
   const rows = art.rows;
   const cols = Math.max(...rows.map((r) => r.length));
-  c = document.createElement('canvas');
-  c.width = cols * ITEM_PX;
-  c.height = rows.length * ITEM_PX;
-  paintRows(c.getContext('2d'), rows, (ch, i, r) => {
+  const made = newCanvas(cols * ITEM_PX, rows.length * ITEM_PX);
+  c = made.c;
+  paintRows(made.g, rows, (ch, i, r) => {
     if (ch === 'k') {
       const inner = r > 0 && r < rows.length - 1 && i > 0 && i < rows[r].length - 1;
       return art.cross && inner ? ITEM_RED : ITEM_INK;

@@ -2,7 +2,7 @@
 import { W, rnd } from '../core/frame.js';
 import { WD } from '../core/state.js';
 import { spr } from '../gfx/sprites.js';
-import { paintRows } from '../gfx/pixels.js';
+import { newCanvas, paintRows } from '../gfx/pixels.js';
 import { sfx } from '../core/kit.js';
 import { Actor, DEFAULT_HH, floorEllipse, fxBurst, fxSpark, fxText, hitPoints, setHitstop } from '../actors/actors.js';
 
@@ -178,10 +178,8 @@ export class PBlade extends Actor {
 }
 
 export const bladeImage = (() => {
-  const c = document.createElement('canvas');
-  c.width = BLADE_ROWS[0].length * BLADE_PX;
-  c.height = BLADE_ROWS.length * BLADE_PX;
-  paintRows(c.getContext('2d'), BLADE_ROWS, BLADE_PAL, { px: BLADE_PX });
+  const { c, g } = newCanvas(BLADE_ROWS[0].length * BLADE_PX, BLADE_ROWS.length * BLADE_PX);
+  paintRows(g, BLADE_ROWS, BLADE_PAL, { px: BLADE_PX });
   return c;
 })();
 

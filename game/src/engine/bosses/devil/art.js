@@ -2,7 +2,7 @@
 // The endless run and the guide draw them too, so they take screen positions and touch no actor.
 import { rint, rnd } from '../../core/frame.js';
 import { G, WD } from '../../core/state.js';
-import { paintRows } from '../../gfx/pixels.js';
+import { newCanvas, paintRows } from '../../gfx/pixels.js';
 
 // 31 rows x 25 columns, fingertips and claws at the top, the wrist at the bottom
 export const DEVIL_HAND = [
@@ -82,25 +82,16 @@ const TAIL_C = (i) => (i < 2 ? '#fff2a0' : i < 4 ? '#ffd040' : i < 6 ? '#ff8a1a'
 const SKULL_HALO = { r0: 4, r1: 42, c0: 'rgba(255,120,40,0.55)', c1: 'rgba(255,40,0,0)' };
 const SKULL_EYE_GLOW = { r: 12, c0: 'rgba(255,60,30,0.9)', c1: 'rgba(255,60,30,0)' };
 
-function canvas(w, h) {
-  const c = document.createElement('canvas');
-  c.width = w;
-  c.height = h;
-  const g = c.getContext('2d');
-  g.imageSmoothingEnabled = false;
-  return { c, g };
-}
-
 // a pixel picture at one canvas pixel per art pixel
 function paint(rows, colour) {
-  const { c, g } = canvas(rows[0].length, rows.length);
+  const { c, g } = newCanvas(rows[0].length, rows.length, true);
   paintRows(g, rows, colour);
   return c;
 }
 
 // a radial glow from r0 to r1 centred at (cx, cy) of a w x h picture
 function glow(w, h, cx, cy, r0, r1, c0, c1) {
-  const { c, g } = canvas(w, h);
+  const { c, g } = newCanvas(w, h, true);
   const gr = g.createRadialGradient(cx, cy, r0, cx, cy, r1);
   gr.addColorStop(0, c0);
   gr.addColorStop(1, c1);

@@ -4,6 +4,7 @@ import { ATL, FR, IMG, rint, rnd } from '../../core/frame.js';
 import { WD } from '../../core/state.js';
 import { sfx } from '../../core/kit.js';
 import { screenFlash, shake } from '../../actors/actors.js';
+import { newCanvas } from '../../gfx/pixels.js';
 import { CELL, LAVA_PIC, LAVA_TOP, NODEMON_BG, PLINTH_LAVA, STATUE, STATUE_MID_X, hellData, inStatue } from './data.js';
 import { rumble as padRumble } from '../../core/comfort.js';
 import { F_H, F_SHEET, F_W, F_X, F_Y } from '../../../shared/atlas-frame.js';
@@ -112,10 +113,7 @@ function readLava() {
   const w = STATUE.x1 + MASK.out - x0, h = Math.ceil(PIECE.floorMax) + SPLASH.drop + 1 - y0;
   if (!pic || !pic.width) return null;
   try {
-    const c = document.createElement('canvas');
-    c.width = w;
-    c.height = h;
-    const g = c.getContext('2d');
+    const { g } = newCanvas(w, h);
     g.drawImage(pic, x0, y0 - LAVA_TOP, w, h, 0, 0, w, h);
     const px = g.getImageData(0, 0, w, h).data;
     const bits = new Uint8Array(w * h);
@@ -245,10 +243,8 @@ function statuePic() {
   const sheet = f && ATL[f[F_SHEET]];
   if (!sheet) return null;
   if (statue && statue.sheet === sheet && statue.f === f) return statue.c;
-  const c = document.createElement('canvas');
-  c.width = f[F_W];
-  c.height = f[F_H];
-  c.getContext('2d').drawImage(sheet, f[F_X], f[F_Y], f[F_W], f[F_H], 0, 0, f[F_W], f[F_H]);
+  const { c, g } = newCanvas(f[F_W], f[F_H]);
+  g.drawImage(sheet, f[F_X], f[F_Y], f[F_W], f[F_H], 0, 0, f[F_W], f[F_H]);
   statue = { sheet, f, c };
   return c;
 }
@@ -261,10 +257,8 @@ function buildTurns(d, t) {
   const cells = hellData().cells;
   if (!pic || !cells.length) return;
   if (!d.turns) {
-    const c = document.createElement('canvas');
-    c.width = TURNS * TURN_BOX;
-    c.height = cells.length * TURN_BOX;
-    d.turns = { c, g: c.getContext('2d'), ready: [] };
+    const { c, g } = newCanvas(TURNS * TURN_BOX, cells.length * TURN_BOX);
+    d.turns = { c, g, ready: [] };
   }
   const per = Math.ceil(cells.length / (BREAK_AT - 1));
   const { g, ready } = d.turns;

@@ -3,6 +3,7 @@
 import { W, clamp, rint, rnd } from '../../core/frame.js';
 import { WD, sceneT } from '../../core/state.js';
 import { spr } from '../../gfx/sprites.js';
+import { newCanvas } from '../../gfx/pixels.js';
 import { guard } from '../../core/errors.js';
 import { addScore } from '../../hero/score.js';
 import { sfx } from '../../core/kit.js';
@@ -41,9 +42,7 @@ let eyeLight = null;
 function eyeGlow() {
   if (eyeLight) return eyeLight;
   const R = EYE_GLOW.r0 + EYE_GLOW.grow;
-  const c = document.createElement('canvas');
-  c.width = c.height = 2 * R;
-  const g = c.getContext('2d');
+  const { c, g } = newCanvas(2 * R, 2 * R);
   const gr = g.createRadialGradient(R, R, 0, R, R, R);
   gr.addColorStop(0, 'rgba(' + EYE_GLOW.rgb + ',' + EYE_GLOW.peak + ')');
   gr.addColorStop(1, 'rgba(' + EYE_GLOW.rgb + ',0)');

@@ -1,6 +1,7 @@
 // The hell backdrop's living lava: wobbling strips, glow bands, glints and the swaying lava hands.
 import { ATL, FR, IMG, W } from '../../core/frame.js';
 import { sceneT } from '../../core/state.js';
+import { newCanvas } from '../../gfx/pixels.js';
 import { LAVA_PIC, LAVA_TOP, hellData } from './data.js';
 import { F_H, F_OX, F_OY, F_SCALE, F_SHEET, F_W, F_X, F_Y } from '../../../shared/atlas-frame.js';
 
@@ -85,10 +86,9 @@ function handPic(frame) {
   const sheet = f && ATL[f[F_SHEET]];
   c = null;
   if (sheet) {
-    c = document.createElement('canvas');
-    c.width = f[F_W];
-    c.height = f[F_H];
-    c.getContext('2d').drawImage(sheet, f[F_X], f[F_Y], f[F_W], f[F_H], 0, 0, f[F_W], f[F_H]);
+    const made = newCanvas(f[F_W], f[F_H]);
+    c = made.c;
+    made.g.drawImage(sheet, f[F_X], f[F_Y], f[F_W], f[F_H], 0, 0, f[F_W], f[F_H]);
     c.f = f;
   }
   // a missing sheet is asked again later (it may still be loading)
