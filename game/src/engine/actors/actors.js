@@ -39,6 +39,7 @@ const SHADOW = { colour: 'rgba(0,0,0,0.35)', fade: 400, least: 0.4, lying: 0.42,
 const BUBBLE_H = 30, BUBBLE_PAD = 28, CORNER = 2, TAIL = 12, BUBBLE_GAP = 4;
 const BUBBLE = { above: 48, back: '#000', ink: '#fff', shine: 2, tail: [20, 34, 16], size: 2, textTop: 8 };
 const BUBBLE_AREA = { x0: 0, x1: 960, y0: 56, y1: 482 };   // between the HUD's bars
+const BUBBLE_MOVES = 2;   // a bubble in the way is stepped round at most this many times
 // What the scene draws an actor with: 'floor' actors sort by their feet; 'backdrop' ones are part of
 // the backdrop (the devil's statue, the clown's tent) and go first, behind everything on the floor.
 export const LAYER = Object.freeze({ backdrop: 'backdrop', floor: 'floor' });
@@ -345,7 +346,7 @@ function freeSpot(q, taken) {
   };
   if (free(q.left, q.top)) return [q.left, q.top];
   let tries = [[q.left, q.top]];
-  for (let round = 0; round < 2; round++) {
+  for (let round = 0; round < BUBBLE_MOVES; round++) {
     const next = [];
     for (const [left, top] of tries) {
       const b = bubbleBox(left, top, q.bw);
