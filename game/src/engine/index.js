@@ -1,6 +1,6 @@
 // The engine's boot and its published services: G, WD and GAME.
 import { call, has } from '../shared/services.js';
-import { $, ATL, FR, H, IMG, W, clamp, ctx, rint, rnd } from './core/frame.js';
+import { $, ATL, FR, IMG, ctx } from './core/frame.js';
 import { DIFF, G, WD } from './core/state.js';
 import { loadSave, runBest, save } from './core/save.js';
 import { clearSpriteCache, effCanvas, eyeGlow, spr, sprH } from './gfx/sprites.js';
@@ -18,13 +18,13 @@ import { Zombie } from './foes/zombie.js';
 import { Shade } from './foes/shade.js';
 import { Soldier } from './foes/soldier.js';
 import { BLADE, BULLET, Bullet, ORB, Orb, PBlade, bladeImage, drawBlade } from './things/projectiles.js';
-import { Duck, Item, drawItem, drawStars, spawnItem } from './things/items.js';
+import { Duck, Item, spawnItem } from './things/items.js';
 import { bar, drawVignette, hudRight, renderHUD } from './screens/hud.js';
 import { drawAssistTag } from './screens/hud.js';
 import { renderTitle } from './screens/title.js';
 import { loop, render, step } from './loop.js';
 import { fit, onVisibility, watchScreen } from './core/fit.js';
-import { DEVIL_HAND, DEVIL_HAND_C, drawHand, drawSkull } from './bosses/devil/art.js';
+import { DEVIL_HAND, DEVIL_HAND_C, drawSkull } from './bosses/devil/art.js';
 import { setMode } from './core/mode.js';
 import { View } from '../shared/view.js';
 // each kind of enemy registers itself for spawnEnemy when its module loads
@@ -88,20 +88,14 @@ const GAME = {
   G,
   WD,
   DIFF,
-  STAGES: window.STAGES,
   save,
   loadSave,
   IMG,
   spr,
   sprH,
   ctx,
-  W,
-  H,
   FR,
   ATL,
-  rnd,
-  rint,
-  clamp,
   runBest,
   clearSpriteCache,
   startStage,
@@ -109,12 +103,9 @@ const GAME = {
   shadow,
   drawBlade,
   bladeImage,
-  drawItem,
-  drawStars,
   bar,
   hudRight,
   drawVignette,
-  drawHand,
   DEVIL_HAND,
   DEVIL_HAND_C,
   drawSkull,

@@ -10,6 +10,7 @@ const TURN_REFITS = [120, 400, 900];
 const FULLSCREEN_REFIT = 250;
 const LOW_BOX = 520;          // px high: the main menu turns into two columns
 const VERY_LOW_BOX = 340;     // px high: flatter buttons
+const LEAST_FIT = 0.05;       // the game is never drawn smaller than this share of its size
 // The glow's look. A style filter over the glow repaints on every game frame where the browser
 // draws without a GPU (about 10 frames/s here); when the page's style leaves the glow unfiltered,
 // the same look is drawn into the small canvas instead.
@@ -75,7 +76,7 @@ export function fit() {
   fitKey = nums.join(',');
   const [w, h, l, r, t, b] = nums;
   const aw = w - l - r, ah = h - t - b;
-  const s = Math.max(0.05, Math.min(aw / W, ah / H));
+  const s = Math.max(LEAST_FIT, Math.min(aw / W, ah / H));
   const st = $('stage');
   const boxH = Math.floor(H * s);
   if (st) {

@@ -1,12 +1,12 @@
 // What every enemy is built on: the `Enemy` base (finding its place, crowding, hits, falling, dying,
 // drawing a body standing, getting up or lying).
 import { W, clamp, rint, rnd, sign } from '../core/frame.js';
-import { G, WD } from '../core/state.js';
+import { WD } from '../core/state.js';
 import { eyeGlow, spr } from '../gfx/sprites.js';
 import { addScore } from '../hero/score.js';
-import { LAST_ENEMY_STEPS, clampY, diffRow, enemyTable, sfx } from '../core/kit.js';
+import { clampY, diffRow, enemyTable, sfx } from '../core/kit.js';
 import { spawnEnemy } from '../actors/kinds.js';
-import { Actor, boxHits, fxBlood, fxBurst, fxDust, fxSpark, hitDir, react, shadow } from '../actors/actors.js';
+import { Actor, bookHit, boxHits, fxBlood, fxBurst, fxSpark, hitDir, react, shadow } from '../actors/actors.js';
 import { spawnItem } from '../things/items.js';
 import { rumble } from '../core/comfort.js';
 import { COIN, FOE } from './tables.js';
@@ -88,13 +88,13 @@ export class Enemy extends Actor {
     else this.vx = this.vy = 0;
     this.integrate();
   }
-  // A boss below half health calls two helpers, once.
-  callHelp(left, right, line, steps) {
+  // A boss below half health calls two helpers, once: help { left, right, line, steps }.
+  callHelp(help) {
     if (!this.boss || this.called || this.dead || this.hp >= this.maxHp * FOE.helpShare) return;
     this.called = true;
-    spawnEnemy(left, -1);
-    spawnEnemy(right, 1);
-    this.say(line, steps);
+    spawnEnemy(help.left, -1);
+    spawnEnemy(help.right, 1);
+    this.say(help.line, help.steps);
   }
   integrate() {
     this.x += this.vx;
@@ -102,21 +102,10 @@ export class Enemy extends Actor {
     this.y = clampY(this.x, this.y);
     if (this.state !== 'enter' && !this.dead) this.x = clamp(this.x, WD.camX + FOE.keep[0], WD.camX + FOE.keep[1]);
   }
-  physicsDown() {
-    this.z += this.vz;
-    this.vz -= FOE.fall.g;
-    this.vx *= FOE.fall.air;
-    this.vy = 0;
-    if (this.z <= 0) {
-      this.z = 0;
-      this.vz = 0;
-      this.vx *= FOE.fall.floor;
-      if (!this.landed) {
-        this.landed = true;
-        sfx('land');
-        fxDust(this.x, this.y, FOE.fall.dust);
-      }
-    }
+  // Back from a fade (shades, the shadow boss): seen whole and hittable again.
+  showUp() {
+    this.alpha = 1;
+    this.hittable = true;
   }
   onScreen(m) {
     return this.x >= WD.camX + m && this.x <= WD.camX + W - m;
@@ -129,16 +118,12 @@ export class Enemy extends Actor {
     if (this.dead) return;
     const dmg = box.dmg * (src && src.team === 'player' ? diffRow().pdmg : 1);
     const hit = FOE.hit;
-    this.hp -= dmg;
-    this.flash = hit.flash;
-    WD.lastEnemy = this;
-    WD.lastEnemyT = LAST_ENEMY_STEPS;
+    bookHit(this, dmg, hit);
     const dir = hitDir(box, this, src);
     fxSpark(this.x - hit.sparkBack * dir, this.y - hit.sparkUp - this.z, !!box.knock);
     if (this.kind === 'zombie' || this.kind === 'soldier') fxBlood(this.x, this.y - hit.bloodUp - this.z, box.knock ? hit.knockBlood : hit.blood, dir);
     else fxBurst(this.x, this.y - hit.burstUp, hit.burst[0], hit.burst[1], hit.burst[2]);
     sfx(box.knock ? 'heavy' : 'hit');
-    G.score += hit.points;
     if (this.hp <= 0) {
       this.die(dir, box);
       return;
@@ -176,12 +161,10 @@ export class Enemy extends Actor {
   }
   // shared by zombies and soldiers
   st_hurt() {
-    this.vx *= FOE.hurtDrag;
-    this.vy = 0;
-    if (this.t >= this.stun) this.set('chase');
+    this.stagger(FOE.hurtDrag, 'chase');
   }
   st_down() {
-    this.physicsDown();
+    this.fallDown(FOE.fall);
     if (this.landed && this.t > FOE.downStay) this.set('getup');
   }
   st_getup() {
@@ -192,7 +175,7 @@ export class Enemy extends Actor {
     }
   }
   st_dead() {
-    this.physicsDown();
+    this.fallDown(FOE.fall);
     if (this.landed && this.t > FOE.deadStay) this.remove = true;
   }
   lying() {

@@ -28,7 +28,7 @@ export class Shade extends Enemy {
     this.common();
     const o = SHADE.hover;
     this.z = o.z + o.amp * Math.sin((this.t + o.phase * this.bob) / o.period);
-    this.callHelp(SHADE.help.left, SHADE.help.right, SHADE.help.line, SHADE.help.steps);
+    this.callHelp(SHADE.help);
     this.act();
   }
   st_enter(p) { this.st_chase(p); }
@@ -90,8 +90,7 @@ export class Shade extends Enemy {
     this.vx = this.vy = 0;
     this.alpha = clamp(this.t / SHADE.fade, 0, 1);
     if (this.t >= SHADE.fade) {
-      this.alpha = 1;
-      this.hittable = true;
+      this.showUp();
       this.set(this.boss ? 'swipe' : 'chase');
     }
   }
@@ -106,9 +105,7 @@ export class Shade extends Enemy {
     if (this.t >= S.end) this.set('chase');
   }
   st_hurt() {
-    this.vx *= SHADE.hurt.drag;
-    this.vy = 0;
-    if (this.t >= this.stun) this.set('chase');
+    this.stagger(SHADE.hurt.drag, 'chase');
   }
   st_dead() {
     this.vx *= SHADE.dead.drag;
@@ -121,8 +118,7 @@ export class Shade extends Enemy {
     this.stun = box.knock ? h.knockStun : h.stun;
     this.vx = (box.knock ? h.knockVx : h.vx) * dir;
     this.flash = h.flash;
-    this.hittable = true;
-    this.alpha = 1;
+    this.showUp();
   }
   knockAway(dir) {
     if (this.dead) return;
@@ -130,8 +126,7 @@ export class Shade extends Enemy {
     this.stun = SHADE.knockAway.stun;
     this.vx = SHADE.knockAway.vx * dir;
     // knocked out of a fade: as after any blow, it can be seen and hit again
-    this.hittable = true;
-    this.alpha = 1;
+    this.showUp();
   }
   die(dir, box) {
     super.die(dir, box);

@@ -29,10 +29,7 @@ export class Soldier extends Enemy {
     this.moveTo(this.pickX(p, SOLDIER.keep + SOLDIER.slotShare * this.slot), p.y + SOLDIER.depthShare * this.yOff, this.def.spd || 1);
     if (this.state === 'enter' && this.onScreen(SOLDIER.enterMargin)) this.set('chase');
     this.separate();
-    if (Math.hypot(this.vx, this.vy) > SOLDIER.moving && ++this.animT >= SOLDIER.walkEvery) {
-      this.animT = 0;
-      this.anim = (this.anim + 1) % 4;
-    }
+    if (Math.hypot(this.vx, this.vy) > SOLDIER.moving) this.stepWalk(SOLDIER.walkEvery);
     const gx = Math.abs(p.x - this.x), gy = Math.abs(p.y - this.y);
     if (gx < SOLDIER.butt.x && gy < SOLDIER.butt.y && this.cd2 <= 0) {
       this.set('butt');

@@ -24,7 +24,7 @@ export class Zombie extends Enemy {
   }
   update() {
     this.common();
-    this.callHelp(ZOMBIE.help.left, ZOMBIE.help.right, ZOMBIE.help.line, ZOMBIE.help.steps);
+    this.callHelp(ZOMBIE.help);
     this.act();
   }
   st_enter(p) { this.st_chase(p); }
@@ -42,10 +42,7 @@ export class Zombie extends Enemy {
     }
     if (this.state === 'enter' && this.onScreen(ZOMBIE.enterMargin)) this.set('chase');
     this.separate();
-    if (++this.animT >= ZOMBIE.walkEvery) {
-      this.animT = 0;
-      this.anim = (this.anim + 1) % 4;
-    }
+    this.stepWalk(ZOMBIE.walkEvery);
     const gx = Math.abs(p.x - this.x), gy = Math.abs(p.y - this.y);
     const C = ZOMBIE.charge;
     if (this.boss) {
@@ -112,11 +109,7 @@ export class Zombie extends Enemy {
     this.vx = this.face * C.speed;
     this.vy = 0;
     this.hitPlayer({ x0: this.x - C.half, x1: this.x + C.half, y: this.y, dy: C.boxDy, z0: 0, z1: C.z1, dmg: C.dmg, kb: C.kb, knock: true });
-    this.animT += C.walkFaster;
-    if (this.animT >= ZOMBIE.walkEvery) {
-      this.animT = 0;
-      this.anim = (this.anim + 1) % 4;
-    }
+    this.stepWalk(ZOMBIE.walkEvery, C.walkFaster);
     const edge = this.face > 0 ? this.x + this.vx >= WD.camX + W - C.edge : this.x + this.vx <= WD.camX + C.edge;
     if (edge || this.t > C.longest) {
       this.set('dizzy');

@@ -1,36 +1,38 @@
 // Sprite drawing from the atlas: straight, mirrored, tinted copies, eye glow.
 import { ATL, FR, clamp } from '../core/frame.js';
 import { sceneT } from '../core/state.js';
+import { newCanvas } from './pixels.js';
 import { F_EYES_LEN, F_EYE_X, F_EYE_Y, F_H, F_OX, F_OY, F_SCALE, F_SHEET, F_W, F_X, F_Y } from '../../shared/atlas-frame.js';
 
 const EFF_MAX = 600;
 const effCache = new Map();
+// A glowing eye: a red light `size` px across at its frame's eye point, throbbing (base + amp
+// sin(rate t + across x), each eye in its own phase by its place).
+const EYE = {
+  size: 32, stops: [[0, 'rgba(255,60,40,0.85)'], [0.35, 'rgba(255,20,20,0.35)'], [1, 'rgba(255,0,0,0)']],
+  base: 0.75, amp: 0.25, rate: 0.15, across: 0.01,
+};
+// a sprite squeezed sideways (a turn) is never drawn thinner than this: no scale of zero
+const MIN_XS = 0.02;
 
 const EYEGLOW = (() => {
-  const c = document.createElement('canvas');
-  c.width = c.height = 32;
-  const g = c.getContext('2d');
-  const gr = g.createRadialGradient(16, 16, 0, 16, 16, 16);
-  gr.addColorStop(0, 'rgba(255,60,40,0.85)');
-  gr.addColorStop(0.35, 'rgba(255,20,20,0.35)');
-  gr.addColorStop(1, 'rgba(255,0,0,0)');
+  const { c, g } = newCanvas(EYE.size, EYE.size);
+  const r = EYE.size / 2;
+  const gr = g.createRadialGradient(r, r, 0, r, r, r);
+  for (const [at, colour] of EYE.stops) gr.addColorStop(at, colour);
   g.fillStyle = gr;
-  g.fillRect(0, 0, 32, 32);
+  g.fillRect(0, 0, EYE.size, EYE.size);
   return c;
 })();
 
 export function effCanvas(name, colour) {
   const key = name + '|' + colour;
-  let c = effCache.get(key);
-  if (c) return c;
+  const kept = effCache.get(key);
+  if (kept) return kept;
   const f = FR[name];
   const sheet = f && ATL[f[F_SHEET]];
   if (!sheet) return null;
-  c = document.createElement('canvas');
-  c.width = f[F_W];
-  c.height = f[F_H];
-  const g = c.getContext('2d');
-  g.imageSmoothingEnabled = false;
+  const { c, g } = newCanvas(f[F_W], f[F_H], true);
   g.drawImage(sheet, f[F_X], f[F_Y], f[F_W], f[F_H], 0, 0, f[F_W], f[F_H]);
   g.globalCompositeOperation = 'source-atop';
   g.fillStyle = colour;
@@ -58,11 +60,7 @@ function sizedCopy(name, f, src, sx, sy, flip, effect) {
   }
   const k = f[F_SCALE], dw = f[F_W] * k, dh = f[F_H] * k;
   if (!(dw > 0 && dh > 0)) return null;
-  const c = document.createElement('canvas');
-  c.width = dw;
-  c.height = dh;
-  const g = c.getContext('2d');
-  g.imageSmoothingEnabled = false;
+  const { c, g } = newCanvas(dw, dh, true);
   if (flip) {
     g.translate(dw, 0);
     g.scale(-1, 1);
@@ -114,7 +112,7 @@ export function spr(ctx, name, x, y, o) {
   if (o.alpha != null) ctx.globalAlpha = clamp(o.alpha, 0, 1);
   ctx.translate(Math.round(x), Math.round(y));
   if (o.rot) ctx.rotate(o.rot);
-  if (o.xs != null) ctx.scale(o.xs >= 0.02 ? o.xs : 0.02, 1);
+  if (o.xs != null) ctx.scale(o.xs >= MIN_XS ? o.xs : MIN_XS, 1);
   if (o.flip) ctx.scale(-1, 1);
   ctx.drawImage(src, sx, sy, f[F_W], f[F_H], ox, oy, dw, dh);
   ctx.restore();
@@ -128,8 +126,9 @@ export function eyeGlow(ctx, name, x, y, flip, mul) {
   const ey = y + f[F_EYE_Y] * m;
   ctx.save();
   ctx.globalCompositeOperation = 'lighter';
-  ctx.globalAlpha = 0.75 + 0.25 * Math.sin(sceneT() * 0.15 + x * 0.01);
-  ctx.drawImage(EYEGLOW, Math.round(ex - 16 * m), Math.round(ey - 16 * m), 32 * m, 32 * m);
+  ctx.globalAlpha = EYE.base + EYE.amp * Math.sin(sceneT() * EYE.rate + x * EYE.across);
+  const r = EYE.size / 2;
+  ctx.drawImage(EYEGLOW, Math.round(ex - r * m), Math.round(ey - r * m), EYE.size * m, EYE.size * m);
   ctx.restore();
 }
 

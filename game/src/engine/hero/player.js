@@ -55,7 +55,7 @@ export const JUMP = {
 };
 // The special: a full bar (refilling over 600 steps) blasts everyone within `reach` on both sides.
 export const SPECIAL = {
-  full: 100, rate: 100 / 600, at: 8, end: 38, invul: 2,
+  full: 100, rate: 100 / 600, at: 8, end: 38, invul: 2, slack: 1e-9,
   textUp: 240, readyColour: '#b38edb', lowColour: '#9d93b8',
   box: { reach: 250, dy: 80, dmg: 20, kb: 9 }, shake: 10, flash: ['rgba(150,80,230,0.5)', 14],
   burstUp: 120, bursts: [['#b38edb', 26, 9], ['#7b43b6', 18, 6]],
@@ -139,8 +139,8 @@ export class Player extends Actor {
     if (this.comboT === 0 && this.state !== 'attack') this.combo = 0;
     if (this.sp < SPECIAL.full && this.state !== 'special') {
       this.sp += SPECIAL.rate;
-      // full within rounding: the bar fills in whole steps
-      if (this.sp >= SPECIAL.full - 1e-9) {
+      // full within rounding (slack): the bar fills in whole steps
+      if (this.sp >= SPECIAL.full - SPECIAL.slack) {
         this.sp = SPECIAL.full;
         sfx('pickup');
         fxText(this.x, this.y - SPECIAL.textUp, 'SP READY', SPECIAL.readyColour);
@@ -167,11 +167,7 @@ export class Player extends Actor {
     this.x = clamp(this.x, WD.camX + HERO.edge, right);
     this.y = clampY(this.x, this.y);
     if (this.state === 'walk' || this.state === 'run') {
-      this.animT += this.state === 'run' ? HERO.runAnim : this.moveSp ? Math.max(HERO.animMin, Math.min(1, this.moveSp / HERO.animFull)) : 1;
-      if (this.animT >= HERO.walkEvery) {
-        this.animT = 0;
-        this.anim = (this.anim + 1) % 4;
-      }
+      this.stepWalk(HERO.walkEvery, this.state === 'run' ? HERO.runAnim : this.moveSp ? Math.max(HERO.animMin, Math.min(1, this.moveSp / HERO.animFull)) : 1);
     } else this.animT = 0;
     if (--this.blinkT <= 0) this.blinkT = rint(HERO.blinkAgain[0], HERO.blinkAgain[1]);
   }
@@ -294,8 +290,7 @@ export class Player extends Actor {
   }
   st_jump() {
     if (this.ctl.pressed('blade')) this.throwBlade();
-    this.z += this.vz;
-    this.vz -= JUMP.g;
+    this.stepZ(JUMP.g);
     this.vx = this.jvx;
     this.vy = 0;
     if (this.jvx === 0) {
@@ -316,12 +311,9 @@ export class Player extends Actor {
         rumble('blow');
       }
     }
-    if (this.state === 'jump' && this.z <= 0 && this.vz < 0) {
-      this.z = 0;
-      this.vz = 0;
+    if (this.state === 'jump' && this.vz < 0 && this.floorStop()) {
       this.set('land');
-      sfx('land');
-      fxDust(this.x, this.y, JUMP.dust);
+      this.thud(JUMP.dust);
     }
   }
   st_land() {
@@ -345,31 +337,11 @@ export class Player extends Actor {
     if (this.t >= S.end) this.set('idle');
   }
   st_hurt() {
-    this.vx *= HURT.drag;
-    this.vy = 0;
-    if (this.t >= this.stun) this.set('idle');
-  }
-  fall(g, air, floor) {
-    this.z += this.vz;
-    this.vz -= g;
-    this.vx *= air;
-    this.vy = 0;
-    if (this.z <= 0) {
-      this.z = 0;
-      this.vz = 0;
-      this.vx *= floor;
-      return true;
-    }
-    return false;
+    this.stagger(HURT.drag, 'idle');
   }
   st_down() {
     const D = HURT.down;
-    if (this.fall(D.g, D.air, D.floor) && !this.landed) {
-      this.landed = true;
-      sfx('land');
-      fxDust(this.x, this.y, D.dust);
-      shake(D.shake);
-    }
+    if (this.fallDown(D)) shake(D.shake);
     if (this.landed && this.t > D.stay) {
       this.set('idle');
       this.invul = D.invul;
@@ -382,13 +354,10 @@ export class Player extends Actor {
   }
   st_respawn() {
     const R = HURT.respawn;
-    this.z += this.vz;
-    this.vz -= R.g;
+    this.stepZ(R.g);
     this.vx = this.vy = 0;
     this.invul = R.invul;
-    if (this.z <= 0) {
-      this.z = 0;
-      this.vz = 0;
+    if (this.floorStop()) {
       this.set('idle');
       shake(R.shake);
       fxDust(this.x, this.y, R.dust);
@@ -404,12 +373,8 @@ export class Player extends Actor {
   st_victory() {
     this.vx = this.vy = 0;
     if (this.z > 0 || this.vz > 0) {
-      this.z += this.vz;
-      this.vz -= JUMP.g;
-      if (this.z <= 0) {
-        this.z = 0;
-        this.vz = 0;
-      }
+      this.stepZ(JUMP.g);
+      this.floorStop();
     }
   }
   throwBlade() {

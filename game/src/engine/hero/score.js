@@ -10,6 +10,7 @@ export const LIFE_EVERY = 20000;
 const ONE_UP_ABOVE = 250;
 const RESPAWN_Z = 300;
 const RESPAWN_LEFT = 120, RESPAWN_RIGHT = 840;   // the respawn stays this far inside the screen
+const FULL_SP = 100;   // a full special bar (the hero's SPECIAL.full: player.js imports this module)
 
 export function addScore(v) {
   G.score += v;
@@ -34,7 +35,7 @@ export function loseLife() {
   }
   if (!p) return;
   p.hp = p.maxHp;
-  p.sp = 100;
+  p.sp = FULL_SP;
   p.dead = false;
   p.set('respawn');
   p.z = RESPAWN_Z;

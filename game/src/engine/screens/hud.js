@@ -3,62 +3,116 @@ import { has } from '../../shared/services.js';
 import { $, H, W, clamp, cv, rnd } from '../core/frame.js';
 import { G, WD, sceneT } from '../core/state.js';
 import { spr } from '../gfx/sprites.js';
+import { newCanvas, paintRows } from '../gfx/pixels.js';
 import { CLEAR_SCREEN_AT, CLEAR_TEXT_FROM } from '../world/world.js';
-import { BLADE_MAX, BLADE_REGEN } from '../hero/player.js';
+import { BLADE_MAX, BLADE_REGEN, SPECIAL } from '../hero/player.js';
 import { drawBlade } from '../things/projectiles.js';
 import { assistOn } from '../core/assist.js';
 
+// Tables first: the HUD's look, in screen pixels, steps and colours.
+
+// The dark rim round the fight, and its red beat while the hero's health is low (below `share` of it):
+// a pulse sin(rate t) sharpened to the power `sharp`, the rim laid again at `base` + `beat` of the
+// pulse (less as health is lower, by up to `fade`) and red over it at `red` of that.
+const VIGNETTE = {
+  inner: 0.38, outer: 0.62,   // its clear middle and its edge, shares of the screen's height and width
+  stops: [[0, 'rgba(0,0,0,0)'], [0.7, 'rgba(40,0,4,0.28)'], [1, 'rgba(30,0,2,0.62)']],
+};
+const LOW_HP = { share: 0.3, rate: 0.16, sharp: 6, base: 0.25, beat: 0.35, fade: 0.5, red: 0.5, colour: '#600008' };
+// A bar: its black edge, the empty part's colour, the light along its top.
+const BAR = { edge: 3, edgeColour: '#000', back: '#5a0f18', sheen: 'rgba(255,255,255,0.35)', sheenH: 3 };
+// The HUD keeps this far from the right edge, and left of the touch pause button when that sits
+// beside the top bar (measured again every `every` steps), `gap` short of it.
+const RIGHT = { margin: 12, every: 30, gap: 10 };
+// The pixel font's line: its letters are this many of their pixels high.
+export const FONT_LINE = 8;
+
+// The top bar: the hero's portrait, name, credits, lives, health, SP, blades, score and stage; the
+// bar of the enemy struck last on the right.
+const TOP = { h: 54, colour: '#000' };
+const PORTRAIT = { x: 10, y: 4, size: 46, back: '#1d1530', at: [18, 109], mul: 0.6, edge: '#3b2d5c', edgeW: 3 };
+const NAME = { text: 'KESTRUN', x: 68, y: 6, size: 2, colour: '#fff' };
+const CREDITS = { x: 164, y: 11, size: 1, colour: '#9d93b8', none: '#e8414f' };
+const LIVES = { headX: 262, headY: 3, x: 285, y: 6, size: 2, colour: '#ffe070' };
+const HP_BAR = { x: 68, y: 24, w: 252, h: 12, colour: '#ffd23a' };
+// the SP bar, lit every other `blink` steps when full, with its label
+const SP_BAR = { x: 68, y: 44, w: 252, h: 5, colour: '#9a62e0', full: '#e2c8ff', back: '#1d1530', blink: 8 };
+const SP_LABEL = { text: 'SP', x: 332, y: 40, size: 1, colour: '#6d5a92', full: '#e2c8ff' };
+// the blades, `dx` apart, turned and small, those thrown faint; under them the next one growing back
+const BLADE_ROW = { x: 356, dx: 12, y: 44, rot: -0.45, scale: 0.72, gone: 0.22 };
+const REGEN_BAR = { x: 348, y: 51, w: 60, h: 2, colour: '#7b43b6' };
+const SCORE = { x: 480, y: 8, size: 3, colour: '#fff', digits: 7 };
+const STAGE_NAME = { x: 480, y: 38, size: 1, colour: '#9d93b8' };
+const ENEMY = { y: 6, size: 2, colour: '#fff', barY: 26, w: 252, h: 14, bar: '#e8414f', back: '#2a0c10' };
+// The bottom bar: the boss's name and health, or GO >> blinking (every other `blink` steps) once a wave is beaten.
+const BOTTOM = { y: 482, h: 58, colour: '#000' };
+const BOSS = { x: 480, y: 488, size: 2, colour: '#e8414f', barX: 180, barY: 512, w: 600, h: 16, back: '#2a0c10' };
+const GO = { text: 'GO >>', x: 936, y: 240, size: 5, colour: '#ffe070', blink: 16 };
+// The big texts, centred: the warning (with red bands under the top bar and over the bottom one,
+// pulsing, and the words blinking every other `blink` steps and shaking up to `jx`, `jy` while the
+// fight runs) and STAGE CLEAR. Speech bubbles keep off them (the scene reads this).
+export const BANNERS = { x: 480, size: 6, warnY: 200, clearY: 210, clearText: 'STAGE CLEAR' };
+const WARNING = {
+  colour: '#ff2a3a', shadow: '#200004', shadowOff: 4, blink: 8, jx: 3, jy: 2,
+  band: { colour: '#a00010', h: 10, alpha: 0.25, rate: 0.35 },
+};
+const CLEAR_COLOUR = '#ffe070';
+
+// The little head beside the lives: 8 x 8 art pixels at 2 px on its own 18-px square.
+const HEAD_ROWS = ['k.k.kk.k', 'kkkkkkkk', 'kgkkkgkk', 'kkwwwwkk', 'kwwwekwk', 'kwwwekwk', '.kwwwwk.', '..kcck..'];
+const HEAD_PAL = { k: '#16121c', g: '#5a5670', w: '#f4dede', e: '#000000' };
+const HEAD = { size: 18, px: 2, at: 1, back: '#1d1530', edge: '#3b2d5c', keep: 16 };
+// its collar takes the outfit's colour
+const COLLAR = { green: '#3f9a55', black: '#55556a', red: '#c42a34', pink: '#e778aa', white: '#e8e8f2' };
+const COLLAR_ELSE = '#e8414f';
+
 let VIG = null;
-export function buildVignette() {
-  const c = document.createElement('canvas');
-  c.width = W;
-  c.height = H;
-  const g = c.getContext('2d');
-  const gr = g.createRadialGradient(480, 270, 540 * 0.38, 480, 270, 960 * 0.62);
-  gr.addColorStop(0, 'rgba(0,0,0,0)');
-  gr.addColorStop(0.7, 'rgba(40,0,4,0.28)');
-  gr.addColorStop(1, 'rgba(30,0,2,0.62)');
+function buildVignette() {
+  const { c, g } = newCanvas(W, H);
+  const gr = g.createRadialGradient(W / 2, H / 2, H * VIGNETTE.inner, W / 2, H / 2, W * VIGNETTE.outer);
+  for (const [at, colour] of VIGNETTE.stops) gr.addColorStop(at, colour);
   g.fillStyle = gr;
   g.fillRect(0, 0, W, H);
   VIG = c;
   return c;
 }
 
-const LOW_HP = 0.3;
 export function drawVignette(ctx, p) {
   const v = VIG || buildVignette();
   ctx.drawImage(v, 0, 0);
-  if (!p || !(p.hp > 0) || p.hp >= p.maxHp * LOW_HP || G.mode !== 'play') return;
-  const beat = Math.pow(Math.max(0, Math.sin(sceneT() * 0.16)), 6);
-  const a = (0.25 + 0.35 * beat) * (1 - (p.hp / (p.maxHp * LOW_HP)) * 0.5);
+  const L = LOW_HP;
+  if (!p || !(p.hp > 0) || p.hp >= p.maxHp * L.share || G.mode !== 'play') return;
+  const beat = Math.pow(Math.max(0, Math.sin(sceneT() * L.rate)), L.sharp);
+  const a = (L.base + L.beat * beat) * (1 - (p.hp / (p.maxHp * L.share)) * L.fade);
   ctx.save();
   ctx.globalAlpha = a;
   ctx.drawImage(v, 0, 0);
   ctx.globalCompositeOperation = 'lighter';
-  ctx.globalAlpha = a * 0.5;
-  ctx.fillStyle = '#600008';
+  ctx.globalAlpha = a * L.red;
+  ctx.fillStyle = L.colour;
   ctx.fillRect(0, 0, W, H);
   ctx.restore();
 }
 
 export function bar(ctx, x, y, w, h, v, colour, back) {
-  ctx.fillStyle = '#000';
-  ctx.fillRect(x - 3, y - 3, w + 6, h + 6);
-  ctx.fillStyle = back || '#5a0f18';
+  const e = BAR.edge;
+  ctx.fillStyle = BAR.edgeColour;
+  ctx.fillRect(x - e, y - e, w + 2 * e, h + 2 * e);
+  ctx.fillStyle = back || BAR.back;
   ctx.fillRect(x, y, w, h);
   const fw = Math.round(w * clamp(v, 0, 1));
   if (fw > 0) {
     ctx.fillStyle = colour;
     ctx.fillRect(x, y, fw, h);
-    ctx.fillStyle = 'rgba(255,255,255,0.35)';
-    ctx.fillRect(x, y, fw, Math.min(3, h));
+    ctx.fillStyle = BAR.sheen;
+    ctx.fillRect(x, y, fw, Math.min(BAR.sheenH, h));
   }
 }
 
-const HUD_R = W - 12;
-let hudR = HUD_R, hudRT = -99;
+const HUD_R = W - RIGHT.margin;
+let hudR = HUD_R, hudRT = -Infinity;
 export function hudRight() {
-  if (G.t - hudRT < 30) return hudR;
+  if (G.t - hudRT < RIGHT.every) return hudR;
   hudRT = G.t;
   hudR = HUD_R;
   try {
@@ -67,8 +121,8 @@ export function hudRight() {
     if (tl && pb && tl.classList.contains('on') && !tl.classList.contains('edit') && getComputedStyle(pb).display !== 'none') {
       const b = pb.getBoundingClientRect(), c = cv.getBoundingClientRect();
       const s = c.width / W;
-      if (s > 0 && b.width > 0 && b.top < c.top + 54 * s && b.bottom > c.top && b.right > c.left && b.left < c.right) {
-        hudR = Math.min(HUD_R, Math.floor((b.left - c.left) / s) - 10);
+      if (s > 0 && b.width > 0 && b.top < c.top + TOP.h * s && b.bottom > c.top && b.right > c.left && b.left < c.right) {
+        hudR = Math.min(HUD_R, Math.floor((b.left - c.left) / s) - RIGHT.gap);
       }
     }
   } catch (e) {
@@ -77,40 +131,28 @@ export function hudRight() {
   return hudR;
 }
 
-const HEAD_ROWS = ['k.k.kk.k', 'kkkkkkkk', 'kgkkkgkk', 'kkwwwwkk', 'kwwwekwk', 'kwwwekwk', '.kwwwwk.', '..kcck..'];
-const HEAD_PAL = { k: '#16121c', g: '#5a5670', w: '#f4dede', e: '#000000' };
-const COLLAR = { green: '#3f9a55', black: '#55556a', red: '#c42a34', pink: '#e778aa', white: '#e8e8f2' };
-
-// The little head beside the lives, laid once per collar colour on a picture of its own.
+// The little head, laid once per collar colour on a picture of its own.
 const heads = new Map();
 function headPicture(collar) {
   let c = heads.get(collar);
   if (c) return c;
-  c = document.createElement('canvas');
-  c.width = c.height = 18;
-  const g = c.getContext('2d');
-  g.fillStyle = '#1d1530';
-  g.fillRect(0, 0, 18, 18);
-  HEAD_ROWS.forEach((row, r) => {
-    for (let i = 0; i < 8; i++) {
-      const ch = row[i];
-      const col = ch === 'c' ? collar : HEAD_PAL[ch];
-      if (!col) continue;
-      g.fillStyle = col;
-      g.fillRect(1 + i * 2, 1 + r * 2, 2, 2);
-    }
-  });
-  g.strokeStyle = '#3b2d5c';
+  const made = newCanvas(HEAD.size, HEAD.size);
+  c = made.c;
+  const g = made.g;
+  g.fillStyle = HEAD.back;
+  g.fillRect(0, 0, HEAD.size, HEAD.size);
+  paintRows(g, HEAD_ROWS, (ch) => (ch === 'c' ? collar : HEAD_PAL[ch]), { px: HEAD.px, left: HEAD.at, top: HEAD.at });
+  g.strokeStyle = HEAD.edge;
   g.lineWidth = 1;
-  g.strokeRect(0.5, 0.5, 17, 17);
+  g.strokeRect(0.5, 0.5, HEAD.size - 1, HEAD.size - 1);
   // a costume's colours are few, but a picture per colour is not kept without end
-  if (heads.size > 16) heads.clear();
+  if (heads.size > HEAD.keep) heads.clear();
   heads.set(collar, c);
   return c;
 }
 
 function drawLifeHead(ctx, p, x, y) {
-  let collar = COLLAR[p && p.outfit] || '#e8414f';
+  let collar = COLLAR[p && p.outfit] || COLLAR_ELSE;
   if (G.costume && G.costume.on && has('COSTUME') && typeof COSTUME.lifeColor === 'function') collar = COSTUME.lifeColor() || collar;
   ctx.drawImage(headPicture(collar), x, y);
 }
@@ -125,79 +167,98 @@ export function drawAssistTag(ctx) {
   if (!assistOn() || !has('PFont')) return;
   const w = PFont.width(TAG.text, TAG.size) + TAG.size;
   ctx.fillStyle = TAG.back;
-  ctx.fillRect(TAG.x, TAG.y, w + 2 * TAG.pad, 8 * TAG.size + 2 * TAG.pad);
+  ctx.fillRect(TAG.x, TAG.y, w + 2 * TAG.pad, FONT_LINE * TAG.size + 2 * TAG.pad);
   txt(ctx, TAG.text, TAG.x + TAG.pad, TAG.y + TAG.pad, TAG.size, TAG.colour);
+}
+
+function drawPortrait(ctx, p) {
+  const P = PORTRAIT;
+  ctx.save();
+  ctx.beginPath();
+  ctx.rect(P.x, P.y, P.size, P.size);
+  ctx.clip();
+  ctx.fillStyle = P.back;
+  ctx.fillRect(P.x, P.y, P.size, P.size);
+  spr(ctx, p.frame('idle'), P.at[0], P.at[1], { mul: P.mul });
+  ctx.restore();
+  ctx.strokeStyle = P.edge;
+  ctx.lineWidth = P.edgeW;
+  // the edge's middle line half a pixel outside the picture
+  ctx.strokeRect(P.x - 0.5, P.y - 0.5, P.size + 1, P.size + 1);
+}
+
+function drawTopBar(ctx, p) {
+  ctx.fillStyle = TOP.colour;
+  ctx.fillRect(0, 0, W, TOP.h);
+  drawPortrait(ctx, p);
+  txt(ctx, NAME.text, NAME.x, NAME.y, NAME.size, NAME.colour);
+  txt(ctx, 'CREDIT ' + G.credits, CREDITS.x, CREDITS.y, CREDITS.size, G.credits > 0 ? CREDITS.colour : CREDITS.none);
+  drawLifeHead(ctx, p, LIVES.headX, LIVES.headY);
+  txt(ctx, 'x' + G.lives, LIVES.x, LIVES.y, LIVES.size, LIVES.colour);
+  bar(ctx, HP_BAR.x, HP_BAR.y, HP_BAR.w, HP_BAR.h, p.hp / p.maxHp, HP_BAR.colour);
+  const full = p.sp >= SPECIAL.full;
+  const S = SP_BAR;
+  bar(ctx, S.x, S.y, S.w, S.h, p.sp / SPECIAL.full, full && G.t & S.blink ? S.full : S.colour, S.back);
+  txt(ctx, SP_LABEL.text, SP_LABEL.x, SP_LABEL.y, SP_LABEL.size, full ? SP_LABEL.full : SP_LABEL.colour);
+  const B = BLADE_ROW;
+  for (let i = 0; i < BLADE_MAX; i++) {
+    ctx.save();
+    ctx.globalAlpha = i < p.blades ? 1 : B.gone;
+    drawBlade(ctx, B.x + B.dx * i, B.y, B.rot, B.scale);
+    ctx.restore();
+  }
+  if (p.blades < BLADE_MAX) {
+    const R = REGEN_BAR;
+    ctx.fillStyle = R.colour;
+    ctx.fillRect(R.x, R.y, Math.round((R.w * p.bladeT) / BLADE_REGEN), R.h);
+  }
+  txt(ctx, String(Math.max(0, Math.floor(G.score))).padStart(SCORE.digits, '0'), SCORE.x, SCORE.y, SCORE.size, SCORE.colour, 'center');
+  const st = WD.stage;
+  if (st) txt(ctx, st.label + ' - ' + st.name, STAGE_NAME.x, STAGE_NAME.y, STAGE_NAME.size, STAGE_NAME.colour, 'center');
+  const le = WD.lastEnemy;
+  if (le && WD.lastEnemyT > 0 && !le.boss) {
+    const xr = hudRight();
+    txt(ctx, le.name || '', xr, ENEMY.y, ENEMY.size, ENEMY.colour, 'right');
+    bar(ctx, xr - ENEMY.w, ENEMY.barY, ENEMY.w, ENEMY.h, Math.max(0, le.hp) / le.maxHp, ENEMY.bar, ENEMY.back);
+  }
+}
+
+function drawBottomBar(ctx) {
+  ctx.fillStyle = BOTTOM.colour;
+  ctx.fillRect(0, BOTTOM.y, W, BOTTOM.h);
+  const boss = WD.boss;
+  if (boss && !boss.dead) {
+    txt(ctx, boss.name || '', BOSS.x, BOSS.y, BOSS.size, BOSS.colour, 'center');
+    bar(ctx, BOSS.barX, BOSS.barY, BOSS.w, BOSS.h, Math.max(0, boss.hp) / boss.maxHp, BOSS.colour, BOSS.back);
+  } else if (WD.goT > 0 && !(WD.goT & GO.blink)) {
+    txt(ctx, GO.text, GO.x, GO.y, GO.size, GO.colour, 'right');
+  }
+}
+
+function drawWarning(ctx, msg) {
+  const k = msg.t, M = WARNING, band = M.band;
+  ctx.save();
+  ctx.globalAlpha = band.alpha * (0.5 + 0.5 * Math.sin(band.rate * k));
+  ctx.fillStyle = band.colour;
+  ctx.fillRect(0, TOP.h, W, band.h);
+  ctx.fillRect(0, BOTTOM.y - band.h, W, band.h);
+  ctx.restore();
+  if (k & M.blink) return;
+  // the warning shakes only while the fight runs: a paused picture stands still
+  const live = G.mode === 'play';
+  const jx = live ? rnd(-M.jx, M.jx) : 0, jy = live ? rnd(-M.jy, M.jy) : 0;
+  const B = BANNERS;
+  txt(ctx, msg.text, B.x + M.shadowOff + jx, B.warnY + M.shadowOff + jy, B.size, M.shadow, 'center');
+  txt(ctx, msg.text, B.x + jx, B.warnY + jy, B.size, M.colour, 'center');
 }
 
 export function renderHUD(ctx) {
   const p = WD.player;
   if (!p) return;
-  ctx.fillStyle = '#000';
-  ctx.fillRect(0, 0, W, 54);
-  ctx.save();
-  ctx.beginPath();
-  ctx.rect(10, 4, 46, 46);
-  ctx.clip();
-  ctx.fillStyle = '#1d1530';
-  ctx.fillRect(10, 4, 46, 46);
-  spr(ctx, p.frame('idle'), 18, 109, { mul: 0.6 });
-  ctx.restore();
-  ctx.strokeStyle = '#3b2d5c';
-  ctx.lineWidth = 3;
-  ctx.strokeRect(9.5, 3.5, 47, 47);
-  txt(ctx, 'KESTRUN', 68, 6, 2, '#fff');
-  txt(ctx, 'CREDIT ' + G.credits, 164, 11, 1, G.credits > 0 ? '#9d93b8' : '#e8414f');
-  drawLifeHead(ctx, p, 262, 3);
-  txt(ctx, 'x' + G.lives, 285, 6, 2, '#ffe070');
-  bar(ctx, 68, 24, 252, 12, p.hp / p.maxHp, '#ffd23a');
-  const full = p.sp >= 100;
-  bar(ctx, 68, 44, 252, 5, p.sp / 100, full && G.t & 8 ? '#e2c8ff' : '#9a62e0', '#1d1530');
-  txt(ctx, 'SP', 332, 40, 1, full ? '#e2c8ff' : '#6d5a92');
-  for (let i = 0; i < BLADE_MAX; i++) {
-    ctx.save();
-    ctx.globalAlpha = i < p.blades ? 1 : 0.22;
-    drawBlade(ctx, 356 + 12 * i, 44, -0.45, 0.72);
-    ctx.restore();
-  }
-  if (p.blades < BLADE_MAX) {
-    ctx.fillStyle = '#7b43b6';
-    ctx.fillRect(348, 51, Math.round((60 * p.bladeT) / BLADE_REGEN), 2);
-  }
-  txt(ctx, String(Math.max(0, Math.floor(G.score))).padStart(7, '0'), 480, 8, 3, '#fff', 'center');
-  const st = WD.stage;
-  if (st) txt(ctx, st.label + ' - ' + st.name, 480, 38, 1, '#9d93b8', 'center');
-  const le = WD.lastEnemy;
-  if (le && WD.lastEnemyT > 0 && !le.boss) {
-    const xr = hudRight();
-    txt(ctx, le.name || '', xr, 6, 2, '#fff', 'right');
-    bar(ctx, xr - 252, 26, 252, 14, Math.max(0, le.hp) / le.maxHp, '#e8414f', '#2a0c10');
-  }
-  ctx.fillStyle = '#000';
-  ctx.fillRect(0, 482, W, 58);
-  const boss = WD.boss;
-  if (boss && !boss.dead) {
-    txt(ctx, boss.name || '', 480, 488, 2, '#e8414f', 'center');
-    bar(ctx, 180, 512, 600, 16, Math.max(0, boss.hp) / boss.maxHp, '#e8414f', '#2a0c10');
-  } else if (WD.goT > 0 && !(WD.goT & 16)) {
-    txt(ctx, 'GO >>', 936, 240, 5, '#ffe070', 'right');
-  }
+  drawTopBar(ctx, p);
+  drawBottomBar(ctx);
   const msg = WD.msg;
-  if (msg && msg.t > 0) {
-    const k = msg.t;
-    ctx.save();
-    ctx.globalAlpha = 0.25 * (0.5 + 0.5 * Math.sin(0.35 * k));
-    ctx.fillStyle = '#a00010';
-    ctx.fillRect(0, 54, W, 10);
-    ctx.fillRect(0, 472, W, 10);
-    ctx.restore();
-    if (!(k & 8)) {
-      // the warning shakes only while the fight runs: a paused picture stands still
-      const live = G.mode === 'play';
-      const jx = live ? rnd(-3, 3) : 0, jy = live ? rnd(-2, 2) : 0;
-      txt(ctx, msg.text, 484 + jx, 204 + jy, 6, '#200004', 'center');
-      txt(ctx, msg.text, 480 + jx, 200 + jy, 6, '#ff2a3a', 'center');
-    }
-  }
-  if (WD.clearT > CLEAR_TEXT_FROM && WD.clearT < CLEAR_SCREEN_AT) txt(ctx, 'STAGE CLEAR', 480, 210, 6, '#ffe070', 'center');
+  if (msg && msg.t > 0) drawWarning(ctx, msg);
+  if (WD.clearT > CLEAR_TEXT_FROM && WD.clearT < CLEAR_SCREEN_AT) txt(ctx, BANNERS.clearText, BANNERS.x, BANNERS.clearY, BANNERS.size, CLEAR_COLOUR, 'center');
   drawAssistTag(ctx);
 }

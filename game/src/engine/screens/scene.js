@@ -6,11 +6,13 @@ import { spr } from '../gfx/sprites.js';
 import { guard } from '../core/errors.js';
 import { CLEAR_SCREEN_AT, CLEAR_TEXT_FROM, INTRO, introFrame } from '../world/world.js';
 import { LAYER, drawFx, holdBubbles, layBubbles } from '../actors/actors.js';
-import { drawVignette, renderHUD } from './hud.js';
+import { BANNERS, FONT_LINE, drawVignette, renderHUD } from './hud.js';
 import { drawHellAnim } from '../bosses/devil/lava.js';
 import { drawClownHome } from '../bosses/clown/draw.js';
 import { drawDarkness, drawGrass, drawLampLight, drawLamps, drawRain } from '../world/setpieces.js';
 import { flashScale, shakeScale } from '../core/comfort.js';
+
+const PAPER_H = 0.7;   // a scrap of paper is this much as high as wide
 
 function drawParts(ctx, view, bg) {
   const cam = view.camX;
@@ -19,7 +21,7 @@ function drawParts(ctx, view, bg) {
     if (!!q.bg !== bg) continue;
     // particles come in runs of one colour; setting the style parses it
     if (q.c !== last) ctx.fillStyle = last = q.c;
-    ctx.fillRect(Math.round(view.x(q) - cam), Math.round(view.y(q)), q.s, q.paper ? q.s * 0.7 : q.s);
+    ctx.fillRect(Math.round(view.x(q) - cam), Math.round(view.y(q)), q.s, q.paper ? q.s * PAPER_H : q.s);
   }
 }
 
@@ -47,19 +49,20 @@ function drawActors(ctx, view, st) {
   for (const e of order) e.draw(ctx, view);
 }
 
-// The HUD's big texts, where it writes them (size 6, centred): the warning (which jitters a few
-// pixels) and STAGE CLEAR. Speech bubbles keep off them.
-const BANNER = { x: 480, size: 6, slack: 4, warnY: 200, clearY: 210, clearText: 'STAGE CLEAR' };
+// The HUD's big texts, where it writes them: the warning (which jitters a few pixels, less than
+// BANNER_SLACK) and STAGE CLEAR. Speech bubbles keep off them.
+const BANNER_SLACK = 4;
 function bannerBoxes() {
   if (!has('PFont')) return [];
   const out = [];
+  const B = BANNERS;
   const box = (text, y) => {
-    const w = PFont.width(text, BANNER.size) + BANNER.size;
-    const s = BANNER.slack;
-    out.push({ x0: BANNER.x - w / 2 - s, x1: BANNER.x + w / 2 + s + BANNER.size, y0: y - s, y1: y + 8 * BANNER.size + s });
+    const w = PFont.width(text, B.size) + B.size;
+    const s = BANNER_SLACK;
+    out.push({ x0: B.x - w / 2 - s, x1: B.x + w / 2 + s + B.size, y0: y - s, y1: y + FONT_LINE * B.size + s });
   };
-  if (WD.msg && WD.msg.t > 0) box(WD.msg.text, BANNER.warnY);
-  if (WD.clearT > CLEAR_TEXT_FROM && WD.clearT < CLEAR_SCREEN_AT) box(BANNER.clearText, BANNER.clearY);
+  if (WD.msg && WD.msg.t > 0) box(WD.msg.text, B.warnY);
+  if (WD.clearT > CLEAR_TEXT_FROM && WD.clearT < CLEAR_SCREEN_AT) box(B.clearText, B.clearY);
   return out;
 }
 

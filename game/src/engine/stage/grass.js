@@ -1,6 +1,7 @@
 // The graveyard's grass: 16 wind frames made once from the grass picture, one copy drawn a step.
 import { IMG, clamp } from '../core/frame.js';
 import { WD, sceneT } from '../core/state.js';
+import { newCanvas } from '../gfx/pixels.js';
 import { stageGrass } from './record.js';
 import { stageList } from '../../shared/stages.js';
 
@@ -44,11 +45,7 @@ export function buildGrass() {
   for (let ry = 0; ry < gh; ry += BLOCK_H) lifts.push(rowLift(ry, gh));
   for (let f = 0; f < FRAMES; f++) {
     const ph = (f / FRAMES) * Math.PI * 2;
-    const c = document.createElement('canvas');
-    c.width = gw + 2 * PAD;
-    c.height = gh;
-    const g = c.getContext('2d');
-    g.imageSmoothingEnabled = false;
+    const { c, g } = newCanvas(gw + 2 * PAD, gh, true);
     // blocks of a column that move alike are copied together
     for (let cx = 0; cx < gw; cx += BLOCK_W) {
       const bw = Math.min(BLOCK_W, gw - cx);

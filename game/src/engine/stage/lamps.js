@@ -1,10 +1,11 @@
 // Ceiling lamps: dying-tube flicker, the failure at the boss wave (stutter, break, dangle, sparks),
 // the room going dark, the hospital's strip light, the light cones, and the endless run's own lamps.
-import { call } from '../../shared/services.js';
 import { H, IMG, W, rint, rnd } from '../core/frame.js';
 import { G, WD } from '../core/state.js';
+import { sfx } from '../core/kit.js';
 import { screenFlash, shake } from '../actors/actors.js';
 import { spr } from '../gfx/sprites.js';
+import { newCanvas } from '../gfx/pixels.js';
 import { stageLamps, stageStrip } from './record.js';
 import { stageById, stageList } from '../../shared/stages.js';
 import { calmLevel, flickerScale } from '../core/comfort.js';
@@ -24,6 +25,8 @@ const SHIMMER_BASE = 0.88, SHIMMER = 0.12;
 const BUZZ_MARGIN = 80, SPARK_MARGIN = 120, BREAK_MARGIN = 60, FAIL_MARGIN = 40;
 const FAIL_GAP = 14;             // steps between visible lamps failing
 const STUTTER_END = 44, BREAK_AT = 46, STUTTER_SPARK_EVERY = 6;
+// stuttering, a lamp is out for the first STUTTER_STEP steps of every STUTTER_CYCLE of them
+const STUTTER_STEP = 2, STUTTER_CYCLE = 3;
 const OVER_BRIGHT = 1.25;
 const SWING_PULL = 0.02, SWING_DAMP = 0.955, SWING_WOBBLE = 0.0006, WOBBLE_RATE = 0.03;
 const REST_ANGLE = [0.32, 0.46];
@@ -32,8 +35,11 @@ const STRIP_FLICK = 70, STRIP_SETTLE = 20;
 const BREAK_FLASH = ['rgba(210,235,255,0.45)', 10], BREAK_SHAKE = 5;
 const SHARDS = 16, SHARD_SPREAD = 55, SHARD_DROP = 48;
 const SHARD_COLOURS = ['rgba(190,228,255,0.9)', '#ffffff'], SHARD_BLUE = 0.6;
+const SHARD_FLY = { vx: 2.6, vy: [-3, 0.5], g: 0.34, life: [26, 46], sizes: [4, 3] };
 const SPARK_SPREAD = 50, SPARK_DROP = 46, SPARK_JITTER = 4;
 const SPARK_COLOURS = ['#fff6c8', '#ffd34a'];
+const SPARK_FLY = { vx: 2.2, vy: [-2.5, 0.5], g: 0.28, life: [14, 28], size: 3 };
+const COIN = 0.5;   // an even chance: a colour, a size, which way a broken lamp hangs
 const STUTTER_SPARKS = 3, DANGLE_SPARKS = 4, BREAK_SPARKS = 14;
 // what is drawn: screen-x windows of lamps, darkness and cones
 const LAMP_SEEN = [-90, 1050], DARK_SEEN = [-300, 1260], CONE_SEEN = [-260, 1220];
@@ -45,10 +51,9 @@ const STRIP_LIT = 120, STRIP_RANGE = 135;
 const STRIP_DULL = [[48, 30], [56, 34], [70, 40]]; // [base, gain] per channel
 const STRIP_COVER = 'rgba(20,24,34,0.75)';
 
-const sfx = (name) => call('SND', 'play', name);
 const a3 = (v) => +v.toFixed(3);
 const within = (v, r) => v >= r[0] && v <= r[1];
-export const onScreen = (x, m) => x > WD.camX - m && x < WD.camX + W + m;
+const onScreen = (x, m) => x > WD.camX - m && x < WD.camX + W + m;
 const pick = (v) => (Array.isArray(v) ? rint(v[0], v[1]) : v);
 
 function drawPattern() {
@@ -96,11 +101,12 @@ export function makeLamps(st) {
 }
 
 function sparkShower(L, n) {
+  const F = SPARK_FLY;
   for (let i = 0; i < n; i++) {
     WD.parts.push({
       x: L.x + rnd(-SPARK_SPREAD, SPARK_SPREAD), y: L.y + SPARK_DROP + rnd(-SPARK_JITTER, SPARK_JITTER),
-      vx: rnd(-2.2, 2.2), vy: rnd(-2.5, 0.5), g: 0.28, life: rint(14, 28),
-      c: Math.random() < 0.5 ? SPARK_COLOURS[0] : SPARK_COLOURS[1], s: 3,
+      vx: rnd(-F.vx, F.vx), vy: rnd(F.vy[0], F.vy[1]), g: F.g, life: rint(F.life[0], F.life[1]),
+      c: Math.random() < COIN ? SPARK_COLOURS[0] : SPARK_COLOURS[1], s: F.size,
     });
   }
 }
@@ -109,7 +115,7 @@ function breakLamp(L) {
   L.broken = true;
   L.on = 0;
   L.lvl = 0;
-  const side = Math.random() < 0.5 ? -1 : 1;
+  const side = Math.random() < COIN ? -1 : 1;
   L.rest = side * rnd(REST_ANGLE[0], REST_ANGLE[1]);
   L.va = 0;
   if (onScreen(L.x, BREAK_MARGIN)) {
@@ -118,11 +124,12 @@ function breakLamp(L) {
     screenFlash(BREAK_FLASH[0], BREAK_FLASH[1]);
     shake(BREAK_SHAKE);
   }
+  const F = SHARD_FLY;
   for (let i = 0; i < SHARDS; i++) {
     WD.parts.push({
-      x: L.x + rnd(-SHARD_SPREAD, SHARD_SPREAD), y: L.y + SHARD_DROP, vx: rnd(-2.6, 2.6), vy: rnd(-3, 0.5),
-      g: 0.34, life: rint(26, 46), c: Math.random() < SHARD_BLUE ? SHARD_COLOURS[0] : SHARD_COLOURS[1],
-      s: Math.random() < 0.5 ? 4 : 3,
+      x: L.x + rnd(-SHARD_SPREAD, SHARD_SPREAD), y: L.y + SHARD_DROP, vx: rnd(-F.vx, F.vx), vy: rnd(F.vy[0], F.vy[1]),
+      g: F.g, life: rint(F.life[0], F.life[1]), c: Math.random() < SHARD_BLUE ? SHARD_COLOURS[0] : SHARD_COLOURS[1],
+      s: Math.random() < COIN ? F.sizes[0] : F.sizes[1],
     });
   }
   sparkShower(L, BREAK_SPARKS);
@@ -141,7 +148,7 @@ function dangle(L) {
 
 function stutter(L) {
   L.brk++;
-  const lit = L.brk >= STUTTER_END || Math.floor(L.brk / 2) % 3 !== 0;
+  const lit = L.brk >= STUTTER_END || Math.floor(L.brk / STUTTER_STEP) % STUTTER_CYCLE !== 0;
   L.on = lit ? 1 : 0;
   L.lvl = lit ? OVER_BRIGHT : 0;
   if (L.brk % STUTTER_SPARK_EVERY === 0) sparkShower(L, STUTTER_SPARKS);
@@ -216,10 +223,7 @@ const CONE_BOX = (() => {
 let cone = null;
 function conePicture() {
   if (cone) return cone;
-  const c = document.createElement('canvas');
-  c.width = CONE_BOX.w;
-  c.height = CONE_BOX.h;
-  const g = c.getContext('2d');
+  const { c, g } = newCanvas(CONE_BOX.w, CONE_BOX.h);
   const cx = -CONE_BOX.x;
   const gr = g.createRadialGradient(cx, CONE.top - CONE_BOX.y, CONE.r0, cx, CONE.bottom - CONE_BOX.y, CONE.r1);
   for (const [at, rgb, a] of CONE_STOPS) gr.addColorStop(at, 'rgba(' + rgb + ',' + a * OVER_BRIGHT + ')');
@@ -303,11 +307,7 @@ export function buildStripOff() {
   const im = st && IMG[st.bg];
   if (!strip || !im || !im.width) return;
   const w = im.width, h = strip.y1 - strip.y0;
-  const c = document.createElement('canvas');
-  c.width = w;
-  c.height = h;
-  const g = c.getContext('2d');
-  g.imageSmoothingEnabled = false;
+  const { c, g } = newCanvas(w, h, true);
   g.drawImage(im, 0, strip.y0, w, h, 0, 0, w, h);
   try {
     const d = g.getImageData(0, 0, w, h);

@@ -1,14 +1,16 @@
 // Projectiles: orbs, bullets and the player's thrown blades.
 import { W, rnd } from '../core/frame.js';
-import { G, WD } from '../core/state.js';
+import { WD } from '../core/state.js';
 import { spr } from '../gfx/sprites.js';
+import { newCanvas, paintRows } from '../gfx/pixels.js';
 import { sfx } from '../core/kit.js';
-import { Actor, DEFAULT_HH, ellipse, fxBurst, fxSpark, fxText, setHitstop } from '../actors/actors.js';
+import { Actor, DEFAULT_HH, floorEllipse, fxBurst, fxSpark, fxText, hitPoints, setHitstop } from '../actors/actors.js';
 
 export const GUN_Z = 88;   // a soldier's gun barrel above his feet: where bullets fly
+const SHADE_COLOUR = 'rgba(0,0,0,.25)';   // the floor shadow under an orb or a blade
 
 // A ducking player lets a shot pass over him once: a DODGE text above him and a few points.
-export const DODGE = { up: 150, points: 25, colour: '#7ee08a' };
+const DODGE = { up: 150, points: 25, colour: '#7ee08a' };
 
 // The shade's orb: flies straight at `speed` (`fire` orbs faster); touches the player within
 // reach x / depth y below `under` height; a blow pops it for points.
@@ -28,16 +30,20 @@ export const BULLET = {
 // The player's thrown blade: a trail every other step, the first enemy in reach takes the blow.
 export const BLADE = {
   speed: 15, trailEvery: 2, trailBack: 10, trailJitter: 3, trailVx: 0.6, trailLife: 8, trailSize: 4,
-  trailColours: ['rgba(179,142,219,0.8)', 'rgba(240,240,255,0.7)'],
+  trailColours: ['rgba(179,142,219,0.8)', 'rgba(240,240,255,0.7)'], trailMix: 0.5,
   depth: 24, reachW: 20, reach: 16, zPad: 12, hit: { dmg: 14, kb: 3.5, stun: 18 }, hitstop: 2, out: 60,
   shade: [10, 3], spin: 0.7, scale: 1.6,
 };
+// The blade's picture: 12 x 7 art pixels at 2 px: outline, face, shading, the slot, a purple mark at (4, 1)
+const BLADE_ROWS = ['.oooooooooo.', 'offfppfffsso', 'offffffffsso', 'off......fso', 'offffffffsso', 'osssssssssso', '.oooooooooo.'];
+const BLADE_PAL = { o: '#1b1424', f: '#eef0f6', s: '#9aa1b4', p: '#b38edb' };
+const BLADE_PX = 2;
 
 function dodged(shot, p) {
   if (shot.dodgedOnce) return;
   shot.dodgedOnce = true;
   fxText(p.x, p.y - DODGE.up, 'DODGE', DODGE.colour);
-  G.score += DODGE.points;
+  hitPoints(DODGE.points);
 }
 const offScreen = (x, m) => x < WD.camX - m || x > WD.camX + W + m;
 
@@ -77,13 +83,11 @@ export class Orb extends Actor {
     this.remove = true;
     fxBurst(this.x, this.y - this.z, ORB.colour, ORB.popBurst[0], ORB.popBurst[1]);
     sfx('pop');
-    G.score += ORB.popPoints;
+    hitPoints(ORB.popPoints);
   }
   draw(ctx, view) {
     const d = view.at(this);
-    ctx.fillStyle = 'rgba(0,0,0,.25)';
-    ellipse(ctx, d.sx, d.y, ORB.shade[0], ORB.shade[1]);
-    ctx.fill();
+    floorEllipse(ctx, d.sx, d.y, ORB.shade[0], ORB.shade[1], SHADE_COLOUR);
     const pic = this.variant === 'fire' ? 'orb_fire' : this.variant === 'fun' ? 'orb_fun' : 'orb';
     spr(ctx, pic, d.sx, d.y - d.z, { rot: ORB.spin * this.t * this.dir });
   }
@@ -147,7 +151,7 @@ export class PBlade extends Actor {
       WD.parts.push({
         x: this.x - BLADE.trailBack * this.dir, y: this.y - this.z + rnd(-BLADE.trailJitter, BLADE.trailJitter),
         vx: -BLADE.trailVx * this.dir, vy: 0, g: 0, life: BLADE.trailLife,
-        c: Math.random() < 0.5 ? BLADE.trailColours[0] : BLADE.trailColours[1], s: BLADE.trailSize,
+        c: Math.random() < BLADE.trailMix ? BLADE.trailColours[0] : BLADE.trailColours[1], s: BLADE.trailSize,
       });
     }
     for (const e of WD.ents) {
@@ -168,29 +172,14 @@ export class PBlade extends Actor {
   }
   draw(ctx, view) {
     const d = view.at(this);
-    ctx.fillStyle = 'rgba(0,0,0,.25)';
-    ellipse(ctx, d.sx, d.y, BLADE.shade[0], BLADE.shade[1]);
-    ctx.fill();
+    floorEllipse(ctx, d.sx, d.y, BLADE.shade[0], BLADE.shade[1], SHADE_COLOUR);
     drawBlade(ctx, d.sx, d.y - d.z, BLADE.spin * this.t * this.dir, BLADE.scale);
   }
 }
 
-// 12 x 7 art pixels at 2 px: outline, face, shading, the slot, a purple mark at (4, 1)
-const BLADE_ROWS = ['.oooooooooo.', 'offfppfffsso', 'offffffffsso', 'off......fso', 'offffffffsso', 'osssssssssso', '.oooooooooo.'];
-const BLADE_PAL = { o: '#1b1424', f: '#eef0f6', s: '#9aa1b4', p: '#b38edb' };
 export const bladeImage = (() => {
-  const c = document.createElement('canvas');
-  c.width = 24;
-  c.height = 14;
-  const g = c.getContext('2d');
-  BLADE_ROWS.forEach((row, y) => {
-    for (let x = 0; x < row.length; x++) {
-      const col = BLADE_PAL[row[x]];
-      if (!col) continue;
-      g.fillStyle = col;
-      g.fillRect(x * 2, y * 2, 2, 2);
-    }
-  });
+  const { c, g } = newCanvas(BLADE_ROWS[0].length * BLADE_PX, BLADE_ROWS.length * BLADE_PX);
+  paintRows(g, BLADE_ROWS, BLADE_PAL, { px: BLADE_PX });
   return c;
 })();
 
@@ -200,6 +189,7 @@ export function drawBlade(ctx, x, y, rot, sc) {
   ctx.translate(Math.round(x), Math.round(y));
   if (rot) ctx.rotate(rot);
   if (s !== 1) ctx.scale(s, s);
-  ctx.drawImage(bladeImage, -12, -7);
+  // about its middle
+  ctx.drawImage(bladeImage, -bladeImage.width / 2, -bladeImage.height / 2);
   ctx.restore();
 }

@@ -7,6 +7,8 @@ import { diffRow } from '../core/kit.js';
 import { stageList } from '../../shared/stages.js';
 import { startStage } from './world.js';
 
+const HP_BONUS = 20;   // points for each point of health left at a stage's end
+
 function showCard(si) {
   const go = () => startStage(si);
   if (has('UI') && typeof UI.stageCard === 'function') UI.stageCard(si, go);
@@ -45,13 +47,11 @@ export function retryStage() {
   WD.freshGame = true;
   showCard(G.si);
 }
+// a continue is a retry that costs a credit
 export function continueStage() {
   G.credits = Math.max(0, G.credits - 1);
-  G.lives = diffRow().lives;
-  G.score = 0;
-  WD.freshGame = true;
-  showCard(G.si);
+  retryStage();
 }
 export function hpBonus() {
-  return WD.player ? Math.round(WD.player.hp) * 20 : 0;
+  return WD.player ? Math.round(WD.player.hp) * HP_BONUS : 0;
 }

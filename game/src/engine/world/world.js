@@ -6,7 +6,7 @@ import { setMode } from '../core/mode.js';
 import { ask, sfx } from '../core/kit.js';
 import { stageList } from '../../shared/stages.js';
 import { spawnEnemy } from '../actors/kinds.js';
-import { Player } from '../hero/player.js';
+import { HERO, Player } from '../hero/player.js';
 import { mergedControls } from '../core/controls.js';
 import { freshFight } from '../core/assist.js';
 import { Bullet } from '../things/projectiles.js';
@@ -24,6 +24,14 @@ const WARNING_STEPS = 120;
 const BOSS_LINES = { kalehpook: 'BRAINS... BRAINS!', ghabrkan: 'YOU BELONG HERE', sayeh: 'I AM YOU' };
 const BOSS_LINE_STEPS = 110;
 const INTRO_END = { x: 437, y: 443 };
+const INTRO_LINE = ['VOQ', 70];        // what he says once up, and for how long
+// A stage cleared: the hero can no longer be hurt, and says so.
+const CLEAR = { invul: 999, line: 'VOQ', lineSteps: 150 };
+// A game's first stage starts at full health; each next one with the health carried over, at least CARRY_LEAST.
+const CARRY_LEAST = 60;
+// the screen's shake dies away by SHAKE_FADE a step, and stops below SHAKE_LEAST
+const SHAKE_FADE = 0.86, SHAKE_LEAST = 0.4;
+const COIN = 0.5;                      // an even chance: which of two colours
 const DROP_IN_Z = 260, DROP_IN_INVUL = 60;
 
 // The wake-up intro: [frame, steps]; 36 entries, 330 steps.
@@ -39,6 +47,15 @@ export const INTRO = (() => {
   l.push(['land0', 7], ['land1', 12]);
   return l;
 })();
+
+// Ambient particles: [chance, x0, x span, y0, y1, vx0, vx1, vy0, vy1, life0, life1, colours, size, paper]
+const AMBIENT = {
+  embers: [0.35, 0, 960, 300, 480, -0.3, 0.3, -1.4, -0.5, 60, 120, ['#ff9a20', '#ffd040'], 4],
+  ash: [0.18, 0, 1160, 60, 200, -1.2, -0.4, 0.3, 0.8, 160, 260, ['rgba(220,220,230,0.5)'], 4],
+  sparkle: [0.15, 0, 960, 70, 460, 0, 0, -0.3, 0.3, 30, 60, ['#d8b8ff', '#fff2a0'], 4],
+  dust: [0.08, 0, 960, 80, 440, -0.2, 0.2, -0.2, 0.2, 120, 200, ['rgba(160,170,220,0.35)'], 4],
+  paper: [0.03, 980, 0, 380, 470, -2.4, -1.2, -0.2, 0.2, 600, 600, ['rgba(225,215,190,0.8)'], 8, true],
+};
 
 export function startStage(i) {
   const st = stageList()[i];
@@ -66,9 +83,9 @@ export function startStage(i) {
   const old = WD.freshGame ? null : WD.player;
   if (WD.freshGame) freshFight();
   WD.freshGame = false;
-  const carry = old && old.state !== 'dead' && !old.dead ? old.hp : 100;
+  const carry = old && old.state !== 'dead' && !old.dead ? old.hp : HERO.hp;
   const p = new Player(st.start.x, st.start.y, st.outfit, mergedControls);
-  p.hp = i === 0 ? 100 : Math.max(60, carry);
+  p.hp = i === 0 ? HERO.hp : Math.max(CARRY_LEAST, carry);
   WD.player = p;
   WD.ents.push(p);
   for (const it of st.items || []) {
@@ -90,12 +107,7 @@ export function startStage(i) {
     p.vz = 0;
     p.invul = DROP_IN_INVUL;
   }
-  WD.lamps = [];
-  WD.dark = 0;
-  WD.darkT = 0;
-  WD.stripOff = 0;
-  WD.stripFlick = 0;
-  WD.rain = null;
+  // the lamps, the dark and the rain start afresh
   makeLamps(st);
   call('SND', 'ensureMusic', st.track || 'music.mp3', true);
   setMode('play');
@@ -131,7 +143,7 @@ function updateIntro() {
     p.y = INTRO_END.y;
     p.face = 1;
     WD.introSeq = null;
-    p.say('VOQ', 70);
+    p.say(INTRO_LINE[0], INTRO_LINE[1]);
     sfx('land');
   }
 }
@@ -198,21 +210,12 @@ export function beginClear() {
   const p = WD.player;
   if (p) {
     p.set('victory');
-    p.invul = 999;
-    p.say('VOQ', 150);
+    p.invul = CLEAR.invul;
+    p.say(CLEAR.line, CLEAR.lineSteps);
   }
   sfx('clear');
   for (const e of WD.ents) if (e.team === 'enemy' && (e.isProj || e instanceof Bullet)) e.remove = true;
 }
-
-// Ambient particles: [chance, x0, x span, y0, y1, vx0, vx1, vy0, vy1, life0, life1, colours, size, paper]
-const AMBIENT = {
-  embers: [0.35, 0, 960, 300, 480, -0.3, 0.3, -1.4, -0.5, 60, 120, ['#ff9a20', '#ffd040'], 4],
-  ash: [0.18, 0, 1160, 60, 200, -1.2, -0.4, 0.3, 0.8, 160, 260, ['rgba(220,220,230,0.5)'], 4],
-  sparkle: [0.15, 0, 960, 70, 460, 0, 0, -0.3, 0.3, 30, 60, ['#d8b8ff', '#fff2a0'], 4],
-  dust: [0.08, 0, 960, 80, 440, -0.2, 0.2, -0.2, 0.2, 120, 200, ['rgba(160,170,220,0.35)'], 4],
-  paper: [0.03, 980, 0, 380, 470, -2.4, -1.2, -0.2, 0.2, 600, 600, ['rgba(225,215,190,0.8)'], 8, true],
-};
 
 function ambient() {
   const a = AMBIENT[WD.stage.ambient];
@@ -223,7 +226,7 @@ function ambient() {
   const vx = a[5] === a[6] ? a[5] : rnd(a[5], a[6]);
   const vy = rnd(a[7], a[8]);
   const life = a[9] === a[10] ? a[9] : rint(a[9], a[10]);
-  const c = a[11].length > 1 ? (Math.random() < 0.5 ? a[11][0] : a[11][1]) : a[11][0];
+  const c = a[11].length > 1 ? (Math.random() < COIN ? a[11][0] : a[11][1]) : a[11][0];
   const pt = { x, y, vx, vy, g: 0, life, c, s: a[12], bg: true };
   if (a[13]) pt.paper = true;
   WD.parts.push(pt);
@@ -269,8 +272,8 @@ export function worldStep() {
     }
     WD.parts = WD.parts.filter((q) => q.life > 0);
   }
-  WD.shake *= 0.86;
-  if (WD.shake < 0.4) WD.shake = 0;
+  WD.shake *= SHAKE_FADE;
+  if (WD.shake < SHAKE_LEAST) WD.shake = 0;
   if (WD.flashT > 0) WD.flashT--;
   if (WD.goT > 0) WD.goT--;
   if (WD.lastEnemyT > 0) WD.lastEnemyT--;

@@ -1,12 +1,17 @@
 // The clown's balloons: they home in on the player and pop on touch, on any hit, or of old age.
 import { sign } from '../../core/frame.js';
-import { G, WD } from '../../core/state.js';
+import { WD } from '../../core/state.js';
 import { sfx } from '../../core/kit.js';
-import { Actor, ellipse, fxBurst } from '../../actors/actors.js';
+import { Actor, floorEllipse, fxBurst, hitPoints } from '../../actors/actors.js';
+import { paintRows } from '../../gfx/pixels.js';
 import { BALLOON, BALLOON_ROWS } from './data.js';
 
 const PX = 5;                 // art pixel
+const ART = { left: 12, up: 36 };   // the art's corner from the top of its string
 const STRING = { w: 2, len: 22, c: '#222' };
+const SHADOW = { rx: 12, ry: 4, c: 'rgba(0,0,0,.25)' };
+const SHINE = '#fff', KNOT = '#333';
+const POP = [10, 4];          // its burst: pieces, speed
 
 export class Balloon extends Actor {
   static STATES = Object.freeze(['fly']);
@@ -42,40 +47,23 @@ export class Balloon extends Actor {
   takeHit() {
     if (this.popped) return;
     this.pop();
-    G.score += BALLOON.score;
+    hitPoints(BALLOON.score);
   }
   pop() {
     if (this.popped) return;
     this.popped = true;
     this.remove = true;
     sfx('pop');
-    fxBurst(this.x, this.y - this.z, this.c, 10, 4);
+    fxBurst(this.x, this.y - this.z, this.c, POP[0], POP[1]);
   }
   draw(ctx, view) {
     if (this.popped) return;
     const d = view.at(this);
     const sx = Math.round(d.sx), dy = Math.round(d.y - d.z);
-    ctx.fillStyle = 'rgba(0,0,0,.25)';
-    ellipse(ctx, sx, d.y, 12, 4);
-    ctx.fill();
+    floorEllipse(ctx, sx, d.y, SHADOW.rx, SHADOW.ry, SHADOW.c);
     ctx.fillStyle = STRING.c;
     ctx.fillRect(sx - STRING.w / 2, dy, STRING.w, STRING.len);
-    const left = sx - 12, top = dy - 36;
-    const pal = { b: this.c, s: '#fff', k: '#333' };
-    let last = null;
-    for (let r = 0; r < BALLOON_ROWS.length; r++) {
-      const row = BALLOON_ROWS[r];
-      for (let i = 0; i < row.length;) {
-        const ch = row[i];
-        let n = 1;
-        while (row[i + n] === ch) n++;
-        const c = pal[ch];
-        if (c) {
-          if (c !== last) ctx.fillStyle = last = c;
-          ctx.fillRect(left + i * PX, top + r * PX, n * PX, PX);
-        }
-        i += n;
-      }
-    }
+    const left = sx - ART.left, top = dy - ART.up;
+    paintRows(ctx, BALLOON_ROWS, { b: this.c, s: SHINE, k: KNOT }, { px: PX, left, top, runs: true });
   }
 }

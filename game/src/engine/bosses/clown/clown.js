@@ -1,18 +1,18 @@
 // The funland boss: the clown head that tears out of the tent, floats, slams and throws balloons.
 import { Enemy } from '../../foes/enemy.js';
 import { clamp, rint, rnd, sign } from '../../core/frame.js';
-import { G, WD, sceneT } from '../../core/state.js';
+import { WD, sceneT } from '../../core/state.js';
 import { addScore } from '../../hero/score.js';
-import { LAST_ENEMY_STEPS, diffRow, sfx, yBot } from '../../core/kit.js';
+import { diffRow, sfx, yBot } from '../../core/kit.js';
 import { registerKind, spawnEnemy } from '../../actors/kinds.js';
-import { LAYER, fxBurst, fxDust, fxSpark, screenFlash, shake } from '../../actors/actors.js';
+import { LAYER, bookHit, fxBurst, fxDust, fxSpark, screenFlash, shake } from '../../actors/actors.js';
 import { Balloon } from './balloon.js';
 import { drawClown } from './draw.js';
 import { rumble } from '../../core/comfort.js';
 import {
-  ADDS, BALLOON, CHIP_COLOURS, CLOWN, CLOWN_BALLOONS, CLOWN_DEPTH, CLOWN_HH, CLOWN_OLD, CLOWN_W, CONFETTI,
-  CONTACT, CT, DIE_BOX, DRIFT_HI, DRIFT_LO, AIM_MARGIN, FLOAT_MUL, HIT_PUFF, HURTABLE, IMPACT, IMPACT_COLOURS,
-  START_CD, STUCK_MUL, TRAIL, Z_BELOW_CENTRE,
+  ADDS, BALLOON, CHIP_COLOURS, CLOWN, CLOWN_BALLOONS, CLOWN_HIT, CLOWN_DEPTH, CLOWN_HH, CLOWN_OLD, CLOWN_W, COIN, CONFETTI,
+  CONTACT, CT, DIE, DIE_BOX, DRIFT_HI, DRIFT_LO, AIM_MARGIN, FLOAT_MUL, GLANCE, HIT_PUFF, HURTABLE, IMPACT, IMPACT_COLOURS,
+  START_CD, STUCK_MUL, TRAIL, VOLLEY, WAKE, WOBBLE, Z_BELOW_CENTRE,
 } from './data.js';
 import { TAU } from '../../../shared/maths.js';
 
@@ -113,14 +113,15 @@ export class Clown extends Enemy {
     const t = this.t;
     if (t === CT.wakeRoar) {
       sfx('roar');
-      this.say('LAUGH!', CT.wakeSayLen);
+      this.say(WAKE.line, CT.wakeSayLen);
     }
     if (t < CT.wakeTearFrom) {
-      shake(Math.min(5, 1 + t / 12));
+      shake(Math.min(WAKE.shake.max, WAKE.shake.base + t / WAKE.shake.per));
       if (t % CT.wakeChip === 0) {
+        const K = WAKE.chips;
         WD.parts.push({
-          x: this.cx + rnd(-106, 106), y: this.cy + rnd(40, 106), vx: rnd(-0.5, 0.5), vy: rnd(0.5, 1.5), g: 0.25,
-          life: rint(16, 28), c: CHIP_COLOURS[Math.random() < 0.5 ? 0 : 1], s: 4,
+          x: this.cx + rnd(-K.dx, K.dx), y: this.cy + rnd(K.dy[0], K.dy[1]), vx: rnd(-K.vx, K.vx), vy: rnd(K.vy[0], K.vy[1]), g: K.g,
+          life: rint(K.life[0], K.life[1]), c: CHIP_COLOURS[Math.random() < COIN ? 0 : 1], s: K.size,
         });
       }
       if (t % CT.wakeHeavy === 0) sfx('heavy');
@@ -128,31 +129,32 @@ export class Clown extends Enemy {
     const popAt = CT.wakePops.indexOf(t);
     if (popAt >= 0) {
       const [bx, by, col] = CLOWN_BALLOONS[popAt];
-      fxBurst(bx, by, col, 14, 5);
-      fxBurst(bx, by, '#fff', 5, 3);
+      fxBurst(bx, by, col, WAKE.popBurst[0], WAKE.popBurst[1]);
+      fxBurst(bx, by, WAKE.popShine[0], WAKE.popShine[1], WAKE.popShine[2]);
       sfx('pop');
       this.balloons = CLOWN_BALLOONS.length - 1 - popAt;
     }
     if (t >= CT.wakeTearFrom && t < CT.wakeReal) {
       this.torn = true;
-      this.sc = 1 + (0.1 * (t - CT.wakeTearFrom)) / (CT.wakeReal - CT.wakeTearFrom);
-      this.cy = CLOWN_OLD.y - 0.8 * (t - CT.wakeTearFrom);
+      this.sc = 1 + (WAKE.grow * (t - CT.wakeTearFrom)) / (CT.wakeReal - CT.wakeTearFrom);
+      this.cy = CLOWN_OLD.y - WAKE.rise * (t - CT.wakeTearFrom);
     }
     if (t === CT.wakeReal) {
       this.painted = false;
-      this.sc = 1.28;
-      screenFlash('#fff', 14);
-      shake(14);
+      this.sc = 1 + WAKE.pop;
+      screenFlash(WAKE.flash[0], WAKE.flash[1]);
+      shake(WAKE.popShake);
       sfx('boom');
       sfx('roar');
-      for (let i = 0; i < 10; i++) {
-        fxBurst(this.cx + rnd(-80, 80), this.cy + rnd(-80, 80), CONFETTI[i % CONFETTI.length], 12, 8);
+      const F = WAKE.confetti;
+      for (let i = 0; i < F.n; i++) {
+        fxBurst(this.cx + rnd(-F.spread, F.spread), this.cy + rnd(-F.spread, F.spread), CONFETTI[i % CONFETTI.length], F.burst[0], F.burst[1]);
       }
     } else if (t > CT.wakeReal) {
       const k = Math.min(1, (t - CT.wakeReal) / CT.wakeSettle);
-      this.sc = 1 + 0.28 * (1 - k) * (1 - k);
+      this.sc = 1 + WAKE.pop * (1 - k) * (1 - k);
       this.cx = CLOWN_OLD.x + (CLOWN.hx - CLOWN_OLD.x) * k;
-      this.cy += (CT.wakeSettleY - this.cy) / 5;
+      this.cy += (CT.wakeSettleY - this.cy) / WAKE.settle;
     }
     if (t >= CT.wakeEnd) {
       this.home = false;
@@ -195,7 +197,7 @@ export class Clown extends Enemy {
     if (this.t % CT.hoverFlip === CT.hoverFlip - 1) this.hoverSide = -this.hoverSide;
     if (this.cd > 0 || !p || p.state === 'dead' || p.state === 'respawn' || p.dead) return;
     this.cycle++;
-    if (this.cycle % 3 === 0) this.set('balloons');
+    if (this.cycle % VOLLEY.every === 0) this.set('balloons');
     else {
       sfx('select');
       this.set('aim');
@@ -203,8 +205,8 @@ export class Clown extends Enemy {
   }
   st_balloons(p) {
     if (p) this.y = p.y;
-    const to = CLOWN.hoverY - 6 + 3 * Math.sin(0.5 * this.t);
-    this.cy += (to - this.cy) * 0.2;
+    const to = CLOWN.hoverY - VOLLEY.dip + VOLLEY.bob * Math.sin(VOLLEY.rate * this.t);
+    this.cy += (to - this.cy) * VOLLEY.ease;
     const t = this.t;
     if (CT.balloonAt.includes(t) || (t === CT.balloonLowAt && this.low)) this.throwBalloon(p);
     if (t >= CT.balloonsLen) {
@@ -269,14 +271,15 @@ export class Clown extends Enemy {
     p.takeHit({ dmg, kb: CONTACT.kb, knock: true, dir: sign(p.x - this.cx) }, this);
   }
   impact(p) {
-    shake(12);
+    shake(IMPACT.shake);
     sfx('heavy');
     sfx('boom');
-    fxDust(this.tx, this.ty, 16);
-    for (let i = 0; i < 12; i++) {
+    fxDust(this.tx, this.ty, IMPACT.dust);
+    const B = IMPACT.debris;
+    for (let i = 0; i < B.n; i++) {
       WD.parts.push({
-        x: this.tx + rnd(-115, 115), y: this.ty - rnd(0, 8), vx: rnd(-2.2, 2.2), vy: rnd(-5.5, -2), g: 0.3,
-        life: rint(18, 30), c: IMPACT_COLOURS[i % 2], s: 5,
+        x: this.tx + rnd(-B.dx, B.dx), y: this.ty - rnd(0, B.up), vx: rnd(-B.vx, B.vx), vy: rnd(B.vy[0], B.vy[1]), g: B.g,
+        life: rint(B.life[0], B.life[1]), c: IMPACT_COLOURS[i % IMPACT_COLOURS.length], s: B.size,
       });
     }
     if (!p || this.diveHit || p.state === 'dead' || p.dead) return;
@@ -287,7 +290,7 @@ export class Clown extends Enemy {
   }
   st_stuck() {
     this.y = this.ty;
-    this.rot = Math.sin(0.35 * this.t) * (this.t < CT.stuckWobbleFast ? 0.06 : 0.025);
+    this.rot = Math.sin(WOBBLE.rate * this.t) * (this.t < CT.stuckWobbleFast ? WOBBLE.fast : WOBBLE.slow);
     if (this.low && !this.chain && this.t === CT.stuckChainAt) {
       this.chain = 1;
       this.py0 = this.cy;
@@ -327,18 +330,15 @@ export class Clown extends Enemy {
     if (this.dead) return;
     const dir = box.dir === 1 || box.dir === -1 ? box.dir : 1;
     if (!HURTABLE.includes(this.state)) {
-      fxSpark(this.cx - 30 * dir, this.cy + rnd(-20, 40), false);
+      fxSpark(this.cx - GLANCE.back * dir, this.cy + rnd(GLANCE.dy[0], GLANCE.dy[1]), false);
       sfx('hit');
       return;
     }
     const dmg = box.dmg * (src && src.team === 'player' ? diffRow().pdmg : 1) * (this.state === 'stuck' ? STUCK_MUL : FLOAT_MUL);
-    this.hp -= dmg;
-    this.flash = 8;
-    WD.lastEnemy = this;
-    WD.lastEnemyT = LAST_ENEMY_STEPS;
-    G.score += 10;
-    fxSpark(this.cx - 40 * dir, this.cy + rnd(-30, 50), !!box.knock);
-    fxBurst(this.cx, this.cy + 20, HIT_PUFF[Math.floor(Math.random() * HIT_PUFF.length)], 5, 3);
+    bookHit(this, dmg, CLOWN_HIT);
+    const H = CLOWN_HIT;
+    fxSpark(this.cx - H.back * dir, this.cy + rnd(H.dy[0], H.dy[1]), !!box.knock);
+    fxBurst(this.cx, this.cy + H.puffDown, HIT_PUFF[Math.floor(Math.random() * HIT_PUFF.length)], H.puff[0], H.puff[1]);
     sfx(box.knock ? 'heavy' : 'hit');
     if (this.hp <= 0) this.die();
   }
@@ -355,35 +355,36 @@ export class Clown extends Enemy {
     addScore(this.def.score || 0);
     sfx('roar');
     rumble('boss');
-    this.say('NOT FUNNY!', CT.sayDie);
+    this.say(DIE.line, CT.sayDie);
     for (const e of WD.ents) if (e instanceof Balloon) e.pop();
   }
   st_die() {
     const t = this.t;
     if (t < CT.dieSwell) {
-      this.sc = 1 + (0.14 * t) / CT.dieSwell;
-      this.rot = 0.04 * Math.sin(0.9 * t);
-      if (t % 4 === 0) this.flash = 4;
-      if (t % 10 === 0) sfx('hit');
+      this.sc = 1 + (DIE.swell * t) / CT.dieSwell;
+      this.rot = DIE.wobble * Math.sin(DIE.wobbleRate * t);
+      if (t % DIE.flashEvery === 0) this.flash = DIE.flash;
+      if (t % DIE.gruntEvery === 0) sfx('hit');
       return;
     }
     if (t === CT.dieSwell) {
       sfx('boom');
       sfx('pop');
-      screenFlash('#fff', 18);
-      shake(14);
-      for (let i = 0; i < 8; i++) {
-        fxBurst(this.cx + rnd(-90, 90), this.cy + rnd(-90, 90), CONFETTI[i % CONFETTI.length], 16, 8);
+      screenFlash(DIE.burstFlash[0], DIE.burstFlash[1]);
+      shake(DIE.shake);
+      const F = DIE.confetti;
+      for (let i = 0; i < F.n; i++) {
+        fxBurst(this.cx + rnd(-F.spread, F.spread), this.cy + rnd(-F.spread, F.spread), CONFETTI[i % CONFETTI.length], F.burst[0], F.burst[1]);
       }
-      this.dvx = rnd(-7, 7);
-      this.dvy = rnd(-7, -3);
+      this.dvx = rnd(DIE.kick.vx[0], DIE.kick.vx[1]);
+      this.dvy = rnd(DIE.kick.vy[0], DIE.kick.vy[1]);
       return;
     }
     const k = (t - CT.dieSwell) / CT.dieFlight;
-    this.sc = Math.max(0, 1.14 * (1 - k));
-    this.rot += 0.35;
+    this.sc = Math.max(0, DIE.size * (1 - k));
+    this.rot += DIE.spin;
     if (t % CT.dieTurn === 0) {
-      const a = rnd(0, TAU), v = rnd(6, 10);
+      const a = rnd(0, TAU), v = rnd(DIE.speed[0], DIE.speed[1]);
       this.dvx = Math.cos(a) * v;
       this.dvy = Math.sin(a) * v;
     }
@@ -399,12 +400,12 @@ export class Clown extends Enemy {
       this.dvy = -this.dvy;
     }
     if (t % CT.diePuff === 0) {
-      WD.parts.push({ x: this.cx - 5 * this.dvx, y: this.cy - 5 * this.dvy, vx: 0, vy: 0, g: 0, life: 16, c: TRAIL, s: 8 });
+      const P = DIE.puff;
+      WD.parts.push({ x: this.cx - P.back * this.dvx, y: this.cy - P.back * this.dvy, vx: 0, vy: 0, g: 0, life: P.life, c: TRAIL, s: P.size });
     }
     if (t % CT.dieZap === 0) sfx('zap');
     if (t >= CT.die) {
-      fxBurst(this.cx, this.cy, '#ffe070', 14, 5);
-      fxBurst(this.cx, this.cy, '#f0a0d0', 10, 4);
+      for (const [c, n, v] of DIE.end) fxBurst(this.cx, this.cy, c, n, v);
       sfx('pop');
       this.gone = true;
       this.sc = 0;

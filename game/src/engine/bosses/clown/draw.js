@@ -4,16 +4,20 @@ import { H, IMG, W, clamp, rnd } from '../../core/frame.js';
 import { WD } from '../../core/state.js';
 import { spr } from '../../gfx/sprites.js';
 import { stageList } from '../../../shared/stages.js';
-import { drawBubble, ellipse } from '../../actors/actors.js';
+import { drawBubble, floorEllipse } from '../../actors/actors.js';
 import { drawStars } from '../../things/items.js';
 import { CLOWN, CLOWN_BALLOONS, CLOWN_OLD, CRACK, CT, PAINTED_BALLOON_R } from './data.js';
 import { TAU } from '../../../shared/maths.js';
 
 const SHADOW = { c: 'rgba(0,0,0,0.3)', rx: 100, ry: 12, fade: 420, min: 0.35, dy: 2 };
-const MARKER = { c: '#ff4fa0', rx: 112, ry: 14, from: 10, base: 0.35, pulse: 0.3, rate: 0.6 };
+const MARKER = { c: '#ff4fa0', rx: 112, ry: 14, dy: 2, from: 10, base: 0.35, pulse: 0.3, rate: 0.6 };
 const STARS_ABOVE = 26;
 const BUBBLE = { dx: -30, dy: -66 };
 const MIN_SCALE = 0.04;
+const WHITE_FROM = 3;          // the hit flash shows from this many steps left
+// The head shakes by up to `px` while it wakes (growing with t / grow, up to `most` times) and while it swells to die.
+const JITTER = { px: 2, grow: 30, most: 2.5 };
+const COLUMN_W = 24;           // the tent column's width when the stage gives none
 
 // The funland backdrop, whatever stage the world shows (the endless run draws the home too).
 function funlandBg() {
@@ -24,7 +28,7 @@ function funlandBg() {
 }
 function funlandWidth() {
   const st = stageList().find((s) => s && s.id === 'funland');
-  return (st && st.width) || CLOWN.col + 24;
+  return (st && st.width) || CLOWN.col + COLUMN_W;
 }
 
 // The tent's front column: the backdrop strip drawn again at its place, over the head.
@@ -78,15 +82,16 @@ export function drawClownHome(ctx, view) {
 function clownCracks(ctx, t, sx, cy) {
   const n = Math.min(1, t / CRACK.grow);
   if (n <= 0) return;
-  const snap = (v) => Math.round(v / 4) * 4;
+  const snap = (v) => Math.round(v / CRACK.grid) * CRACK.grid;
   const glow = n > CRACK.glowFrom;
   const paths = [];
   for (let k = 0; k < CRACK.n; k++) {
-    const a0 = (TAU * k) / CRACK.n + 0.3;
+    const a0 = (TAU * k) / CRACK.n + CRACK.turn;
     const pts = [];
     for (let i = 0; i < CRACK.points; i++) {
       const a = a0 + (CRACK.len * n * i) / (CRACK.points - 1);
-      const r = CRACK.r + 2 * (((7 * k + 3 * i) % 5) - 2);
+      // in and out of the rim by up to 2 jags, in a fixed pattern
+      const r = CRACK.r + CRACK.jag * (((7 * k + 3 * i) % 5) - 2);
       pts.push([snap(sx + r * Math.cos(a)), snap(cy + r * Math.sin(a))]);
     }
     paths.push(pts);
@@ -104,10 +109,10 @@ function clownCracks(ctx, t, sx, cy) {
     }
     ctx.stroke();
   };
-  stroke(paths, 4, CRACK.dark);
+  stroke(paths, CRACK.width, CRACK.dark);
   if (glow) {
-    const phase = Math.floor(t / 4) % 2;
-    stroke(paths, 2, CRACK.glow[phase]);
+    const phase = Math.floor(t / CRACK.glowEvery) % CRACK.glow.length;
+    stroke(paths, CRACK.glowWidth, CRACK.glow[phase]);
   }
   ctx.restore();
 }
@@ -118,8 +123,8 @@ function headFrame(c) {
 }
 
 function jitter(c) {
-  if (c.state === 'wake' && c.t < CT.wakeEnd) return rnd(-2, 2) * Math.min(2.5, 1 + c.t / 30);
-  if (c.state === 'die' && c.t < CT.dieSwell) return rnd(-2, 2);
+  if (c.state === 'wake' && c.t < CT.wakeEnd) return rnd(-JITTER.px, JITTER.px) * Math.min(JITTER.most, 1 + c.t / JITTER.grow);
+  if (c.state === 'die' && c.t < CT.dieSwell) return rnd(-JITTER.px, JITTER.px);
   return 0;
 }
 
@@ -133,16 +138,12 @@ export function drawClown(ctx, view, c) {
     const y = view.y(c);
     const h = Math.max(0, y - (c.cy + CLOWN.R));
     const s = clamp(1 - h / SHADOW.fade, SHADOW.min, 1);
-    ctx.fillStyle = SHADOW.c;
-    ellipse(ctx, sx, y + SHADOW.dy, SHADOW.rx * s, SHADOW.ry * s);
-    ctx.fill();
+    floorEllipse(ctx, sx, y + SHADOW.dy, SHADOW.rx * s, SHADOW.ry * s, SHADOW.c);
   }
   if ((c.state === 'aim' && c.t >= MARKER.from) || c.state === 'hop') {
     ctx.save();
     ctx.globalAlpha = clamp(MARKER.base + MARKER.pulse * Math.sin(MARKER.rate * c.t), 0, 1);
-    ctx.fillStyle = MARKER.c;
-    ellipse(ctx, c.tx - cam, c.ty + 2, MARKER.rx, MARKER.ry);
-    ctx.fill();
+    floorEllipse(ctx, c.tx - cam, c.ty + MARKER.dy, MARKER.rx, MARKER.ry, MARKER.c);
     ctx.restore();
   }
   if (c.sc >= MIN_SCALE) {
@@ -151,7 +152,7 @@ export function drawClown(ctx, view, c) {
       ctx.save();
       clipBelowBand(ctx);
     }
-    const o = { flash: c.flash > 3 };
+    const o = { flash: c.flash > WHITE_FROM };
     if (c.rot) o.rot = c.rot;
     if (c.xs !== 1) o.xs = c.xs;
     if (c.sc !== 1) o.mul = c.sc;

@@ -4,16 +4,26 @@ import { ATL, FR, IMG, rint, rnd } from '../../core/frame.js';
 import { WD } from '../../core/state.js';
 import { sfx } from '../../core/kit.js';
 import { screenFlash, shake } from '../../actors/actors.js';
+import { newCanvas } from '../../gfx/pixels.js';
 import { CELL, LAVA_PIC, LAVA_TOP, NODEMON_BG, PLINTH_LAVA, STATUE, STATUE_MID_X, hellData, inStatue } from './data.js';
 import { rumble as padRumble } from '../../core/comfort.js';
 import { F_H, F_SHEET, F_W, F_X, F_Y } from '../../../shared/atlas-frame.js';
 
 const CRACK_FROM = [[1662, 200], [1630, 262], [1700, 262], [1662, 300], [1610, 215], [1716, 215]];
 const CRACK = { each: 2, tries: 16, turn: 0.8, stepMin: 5, stepMax: 9, blocked: 0.6 * Math.PI, startMax: 24, grow: 2 };
-const CRACK_COLS = ['#ffb030', '#ff7a14'];
-export const BREAK_AT = 60;
-const LAST_SHAKE_AT = 112;
-const RUMBLE = { every: 9, heavyUntil: 40, stoneEvery: 4, sparkEvery: 6 };
+// a crack is drawn dark and wide with a hot line in it, its colour changing every `hotEvery` steps
+const CRACK_LINE = { dark: '#140406', width: 4, hot: ['#ffb030', '#ff7a14'], hotWidth: 2, hotEvery: 4 };
+const BREAK_AT = 60;
+const BREAK = { shake: 12, flash: ['rgba(255,120,40,0.45)', 16] };
+const LAST_SHAKE_AT = 112, LAST_SHAKE = 9;
+// Before it breaks the statue rumbles (a sound and a shake of shake + t / shakeGrow every `every`
+// steps), stones fall from it and embers rise.
+const RUMBLE = { every: 9, heavyUntil: 40, stoneEvery: 4, sparkEvery: 6, shake: 2, shakeGrow: 14 };
+const STONES = { x: [1600, 1725], y: [170, 320], vx: 0.6, vy: [0.5, 2], g: 0.25, life: [14, 24], colours: ['#3a2430', '#5a3a48'], size: 5 };
+const EMBERS = { x: [1610, 1715], y: [190, 300], vy: [-1.2, -0.4], life: [12, 20], colour: '#ff9a20', size: 4 };
+// the cracking statue shakes by up to px (1 + t / grow) and its eyes die out over `eyesOut` steps
+const DYING = { px: 1, grow: 30, eyesOut: 40 };
+const COIN = 0.5;   // an even chance: which of two colours
 const PIECE = { spread: 44, late: 12, floorMin: 330, floorMax: 372, g: 0.3, out: 0.03, jitter: 0.9, vyMin: -2.6, vyMax: -0.4, spin: 0.16 };
 // a piece coming down on lava: orange drops where it sinks (`drop` below its floor line), a sound every `every` steps
 const SPLASH = { n: 4, every: 5, drop: 8, jitter: 4, vx: 1.4, vy: [-3.4, -1.2], g: 0.22, life: [14, 26], colours: ['#ff8a1a', '#ffd34a'], size: 4 };
@@ -69,16 +79,18 @@ function makeChunks() {
 function rumble(t) {
   if (t % RUMBLE.every === 0) {
     sfx(t < RUMBLE.heavyUntil ? 'heavy' : 'boom');
-    shake(2 + t / 14);
+    shake(RUMBLE.shake + t / RUMBLE.shakeGrow);
   }
   if (t % RUMBLE.stoneEvery === 0) {
+    const S = STONES;
     WD.parts.push({
-      x: rnd(1600, 1725), y: rnd(170, 320), vx: rnd(-0.6, 0.6), vy: rnd(0.5, 2), g: 0.25, life: rint(14, 24),
-      c: Math.random() < 0.5 ? '#3a2430' : '#5a3a48', s: 5,
+      x: rnd(S.x[0], S.x[1]), y: rnd(S.y[0], S.y[1]), vx: rnd(-S.vx, S.vx), vy: rnd(S.vy[0], S.vy[1]), g: S.g, life: rint(S.life[0], S.life[1]),
+      c: Math.random() < COIN ? S.colours[0] : S.colours[1], s: S.size,
     });
   }
   if (t % RUMBLE.sparkEvery === 0) {
-    WD.parts.push({ x: rnd(1610, 1715), y: rnd(190, 300), vx: 0, vy: rnd(-1.2, -0.4), g: 0, life: rint(12, 20), c: '#ff9a20', s: 4 });
+    const E = EMBERS;
+    WD.parts.push({ x: rnd(E.x[0], E.x[1]), y: rnd(E.y[0], E.y[1]), vx: 0, vy: rnd(E.vy[0], E.vy[1]), g: 0, life: rint(E.life[0], E.life[1]), c: E.colour, s: E.size });
   }
 }
 
@@ -88,8 +100,8 @@ function breakUp(d) {
   const bare = IMG[NODEMON_BG];
   if (bare) WD.bg = bare;
   sfx('boom');
-  shake(12);
-  screenFlash('rgba(255,120,40,0.45)', 16);
+  shake(BREAK.shake);
+  screenFlash(BREAK.flash[0], BREAK.flash[1]);
   padRumble('crumble');
 }
 
@@ -101,10 +113,7 @@ function readLava() {
   const w = STATUE.x1 + MASK.out - x0, h = Math.ceil(PIECE.floorMax) + SPLASH.drop + 1 - y0;
   if (!pic || !pic.width) return null;
   try {
-    const c = document.createElement('canvas');
-    c.width = w;
-    c.height = h;
-    const g = c.getContext('2d');
+    const { g } = newCanvas(w, h);
     g.drawImage(pic, x0, y0 - LAVA_TOP, w, h, 0, 0, w, h);
     const px = g.getImageData(0, 0, w, h).data;
     const bits = new Uint8Array(w * h);
@@ -135,7 +144,7 @@ function splash(m, x, y) {
     const sx = x + rnd(-S.jitter, S.jitter);
     WD.parts.push({
       x: lavaAt(m, sx, y) ? sx : x, y, vx: rnd(-S.vx, S.vx), vy: rnd(S.vy[0], S.vy[1]), g: S.g,
-      life: rint(S.life[0], S.life[1]), c: Math.random() < 0.5 ? S.colours[0] : S.colours[1], s: S.size,
+      life: rint(S.life[0], S.life[1]), c: Math.random() < COIN ? S.colours[0] : S.colours[1], s: S.size,
     });
   }
 }
@@ -145,7 +154,7 @@ function dust(x, y) {
   for (let i = 0; i < R.dust; i++) {
     WD.parts.push({
       x: x + rnd(-R.dx, R.dx), y, vx: rnd(-R.vx, R.vx), vy: rnd(R.vy[0], R.vy[1]), g: R.g,
-      life: rint(R.life[0], R.life[1]), c: Math.random() < 0.5 ? R.colours[0] : R.colours[1], s: R.size,
+      life: rint(R.life[0], R.life[1]), c: Math.random() < COIN ? R.colours[0] : R.colours[1], s: R.size,
     });
   }
 }
@@ -181,7 +190,7 @@ function tumble(d, t) {
       dust(x, y);
     }
   }
-  if ((splashed || landed) && t % SPLASH.every === 0) sfx(splashed && Math.random() < 0.5 ? 'fire' : 'land');
+  if ((splashed || landed) && t % SPLASH.every === 0) sfx(splashed && Math.random() < COIN ? 'fire' : 'land');
   // the turned copies are no longer needed once the last piece is down and faded
   if (d.turns && d.chunks.every((c) => c.st === ST.down && !lying(c))) d.turns = null;
 }
@@ -196,7 +205,7 @@ export function crumble(d) {
   if (t === BREAK_AT) breakUp(d);
   if (t >= BREAK_AT && d.chunks) tumble(d, t);
   if (t === LAST_SHAKE_AT) {
-    shake(9);
+    shake(LAST_SHAKE);
     sfx('boom');
   }
 }
@@ -206,7 +215,8 @@ function drawCracks(ctx, d, ox) {
   ctx.save();
   ctx.lineCap = 'square';
   ctx.lineJoin = 'miter';
-  const hot = CRACK_COLS[Math.floor(t / 4) % 2];
+  const L = CRACK_LINE;
+  const hot = L.hot[Math.floor(t / L.hotEvery) % L.hot.length];
   for (const c of d.cracks || []) {
     const n = Math.min(c.pts.length, Math.max(0, Math.floor((t - c.start) / CRACK.grow)));
     if (n < 2) continue;
@@ -216,11 +226,11 @@ function drawCracks(ctx, d, ox) {
       if (i) ctx.lineTo(x + ox, y);
       else ctx.moveTo(x + ox, y);
     }
-    ctx.strokeStyle = '#140406';
-    ctx.lineWidth = 4;
+    ctx.strokeStyle = L.dark;
+    ctx.lineWidth = L.width;
     ctx.stroke();
     ctx.strokeStyle = hot;
-    ctx.lineWidth = 2;
+    ctx.lineWidth = L.hotWidth;
     ctx.stroke();
   }
   ctx.restore();
@@ -233,10 +243,8 @@ function statuePic() {
   const sheet = f && ATL[f[F_SHEET]];
   if (!sheet) return null;
   if (statue && statue.sheet === sheet && statue.f === f) return statue.c;
-  const c = document.createElement('canvas');
-  c.width = f[F_W];
-  c.height = f[F_H];
-  c.getContext('2d').drawImage(sheet, f[F_X], f[F_Y], f[F_W], f[F_H], 0, 0, f[F_W], f[F_H]);
+  const { c, g } = newCanvas(f[F_W], f[F_H]);
+  g.drawImage(sheet, f[F_X], f[F_Y], f[F_W], f[F_H], 0, 0, f[F_W], f[F_H]);
   statue = { sheet, f, c };
   return c;
 }
@@ -249,10 +257,8 @@ function buildTurns(d, t) {
   const cells = hellData().cells;
   if (!pic || !cells.length) return;
   if (!d.turns) {
-    const c = document.createElement('canvas');
-    c.width = TURNS * TURN_BOX;
-    c.height = cells.length * TURN_BOX;
-    d.turns = { c, g: c.getContext('2d'), ready: [] };
+    const { c, g } = newCanvas(TURNS * TURN_BOX, cells.length * TURN_BOX);
+    d.turns = { c, g, ready: [] };
   }
   const per = Math.ceil(cells.length / (BREAK_AT - 1));
   const { g, ready } = d.turns;
@@ -310,8 +316,8 @@ export function drawDead(ctx, view, d, drawStatue, drawEyes) {
     return;
   }
   const t = d.t;
-  const ox = Math.round(rnd(-1, 1) * (1 + t / 30));
+  const ox = Math.round(rnd(-DYING.px, DYING.px) * (1 + t / DYING.grow));
   drawStatue(ox);
   drawCracks(ctx, d, ox - view.camX);
-  drawEyes(Math.max(0, 1 - t / 40), ox);
+  drawEyes(Math.max(0, 1 - t / DYING.eyesOut), ox);
 }

@@ -3,35 +3,46 @@
 import { W, clamp, rint, rnd } from '../../core/frame.js';
 import { WD, sceneT } from '../../core/state.js';
 import { spr } from '../../gfx/sprites.js';
+import { newCanvas } from '../../gfx/pixels.js';
 import { guard } from '../../core/errors.js';
 import { addScore } from '../../hero/score.js';
 import { sfx } from '../../core/kit.js';
 import { registerKind, spawnEnemy } from '../../actors/kinds.js';
 import { Enemy } from '../../foes/enemy.js';
-import { LAYER, drawBubble, screenFlash, shake } from '../../actors/actors.js';
+import { LAYER, bookHit, drawBubble, screenFlash, shake } from '../../actors/actors.js';
 import { DEMON_EYES, MOUTH, STATUE, statueCells } from './data.js';
 import { Fireball, Hand } from './hand.js';
 import { crumble, drawDead, makeCracks } from './crumble.js';
 import { rumble } from '../../core/comfort.js';
 
-export const DEVIL = {
+const DEVIL = {
   wake: 89, roarAt: 10, roarShake: 8, line: 'BURN!', lineFor: 80, roarEyes: 40,
   handCd: 60, handEvery: [60, 100], maxHands: 2, handAhead: [85, 125], handDepth: 4,
   shadeEvery: 720, shadeAt: 360, maxShades: 2,
   fireCd: 140, fireEvery: [110, 170], fireEyes: 26, aimSpread: 20,
-  flashFor: 10, hitShake: 3, barFor: 200, deathShake: 10,
+  hitShake: 3, deathShake: 10, deathFlash: ['rgba(255,90,40,0.55)', 22],
 };
+// Struck (through a hand), the statue shows white-tinted from WHITE_FROM flash steps, shaking up to HIT_JIGGLE px.
+const WHITE_FROM = 3, HIT_JIGGLE = 3;
+const BUBBLE_UP = 40;   // its words start this far above the mouth
+const COIN = 0.5;       // an even chance: which side a shade comes from
+// a blow passed on from a hand: its flash, in steps (no points: the hand's blow has none)
+const DEVIL_HIT = { flash: 10 };
 const HIT_TINT = 'rgba(255,236,190,0.55)';
-const EYE_GLOW = { r0: 10, grow: 8, rgb: '255,40,30', peak: 0.6, glint: '#ffd0c0', glintFrom: 0.85 };
+// The eyes: a glow of radius r0 + grow k, pulsing (base + amp sin(rate t)) unless flaring; the
+// eye picture at `shown` + `lit` k; past glintFrom a glint (its alpha glintGain times
+// the excess) of glintW x glintH px.
+const EYE_GLOW = {
+  r0: 10, grow: 8, rgb: '255,40,30', peak: 0.6, pulse: { base: 0.72, amp: 0.28, rate: 0.13 }, shown: 0.55, lit: 0.45,
+  glint: '#ffd0c0', glintFrom: 0.85, glintGain: 4, glintW: 3, glintH: 2,
+};
 
 // one soft red light, drawn scaled for each eye
 let eyeLight = null;
 function eyeGlow() {
   if (eyeLight) return eyeLight;
   const R = EYE_GLOW.r0 + EYE_GLOW.grow;
-  const c = document.createElement('canvas');
-  c.width = c.height = 2 * R;
-  const g = c.getContext('2d');
+  const { c, g } = newCanvas(2 * R, 2 * R);
   const gr = g.createRadialGradient(R, R, 0, R, R, R);
   gr.addColorStop(0, 'rgba(' + EYE_GLOW.rgb + ',' + EYE_GLOW.peak + ')');
   gr.addColorStop(1, 'rgba(' + EYE_GLOW.rgb + ',0)');
@@ -83,7 +94,7 @@ export class Demon extends Enemy {
       if (this.hands < DEVIL.maxHands && p) this.raiseHand(p);
     }
     if (this.awake % DEVIL.shadeEvery === DEVIL.shadeAt && this.livingShades() < DEVIL.maxShades) {
-      spawnEnemy('shade', Math.random() < 0.5 ? -1 : 1);
+      spawnEnemy('shade', Math.random() < COIN ? -1 : 1);
     }
     if (--this.fireCd <= 0) {
       this.fireCd = rint(DEVIL.fireEvery[0], DEVIL.fireEvery[1]);
@@ -110,18 +121,15 @@ export class Demon extends Enemy {
   // the only way the devil is hurt: blows on its hands, passed on
   damage(d) {
     if (this.dead) return;
-    this.hp -= d;
-    this.flash = DEVIL.flashFor;
+    bookHit(this, d, DEVIL_HIT);
     shake(DEVIL.hitShake);
-    WD.lastEnemy = this;
-    WD.lastEnemyT = DEVIL.barFor;
     if (this.hp > 0) return;
     this.hp = 0;
     this.dead = true;
     this.set('dead');
     addScore(this.def.score || 0);
     sfx('roar');
-    screenFlash('rgba(255,90,40,0.55)', 22);
+    screenFlash(DEVIL.deathFlash[0], DEVIL.deathFlash[1]);
     shake(DEVIL.deathShake);
     rumble('boss');
     for (const e of WD.ents) if (e instanceof Hand && e.demon === this) e.sink();
@@ -134,7 +142,8 @@ export class Demon extends Enemy {
   }
   drawEyes(ctx, view, k, ox) {
     if (!(k > 0)) return;
-    const pulse = this.eyeFlash > 0 ? 1 : 0.72 + 0.28 * Math.sin(0.13 * sceneT());
+    const P = EYE_GLOW.pulse;
+    const pulse = this.eyeFlash > 0 ? 1 : P.base + P.amp * Math.sin(P.rate * sceneT());
     const a = k * pulse;
     const cam = view.camX;
     const R = EYE_GLOW.r0 + EYE_GLOW.grow * a;
@@ -143,12 +152,13 @@ export class Demon extends Enemy {
     ctx.globalAlpha = clamp(a, 0, 1);
     for (const [x, y] of DEMON_EYES) ctx.drawImage(eyeGlow(), x - cam + ox - R, y - R, 2 * R, 2 * R);
     ctx.restore();
-    spr(ctx, 'demon_eyes', -cam + ox, 0, { alpha: Math.min(1, 0.55 + 0.45 * a) });
-    if (a > EYE_GLOW.glintFrom) {
+    const E = EYE_GLOW;
+    spr(ctx, 'demon_eyes', -cam + ox, 0, { alpha: Math.min(1, E.shown + E.lit * a) });
+    if (a > E.glintFrom) {
       ctx.save();
-      ctx.globalAlpha = clamp(4 * (a - EYE_GLOW.glintFrom), 0, 1);
-      ctx.fillStyle = EYE_GLOW.glint;
-      for (const [x, y] of DEMON_EYES) ctx.fillRect(Math.round(x - cam + ox - 1), y - 1, 3, 2);
+      ctx.globalAlpha = clamp(E.glintGain * (a - E.glintFrom), 0, 1);
+      ctx.fillStyle = E.glint;
+      for (const [x, y] of DEMON_EYES) ctx.fillRect(Math.round(x - cam + ox - 1), y - 1, E.glintW, E.glintH);
       ctx.restore();
     }
   }
@@ -156,12 +166,12 @@ export class Demon extends Enemy {
     guard(() => {
       if (this.dead) drawDead(ctx, view, this, (ox) => this.drawStatue(ctx, view, ox), (k, ox) => this.drawEyes(ctx, view, k, ox));
       else {
-        if (this.flash > 3) this.drawStatue(ctx, view, Math.round(rnd(-3, 3)), HIT_TINT);
+        if (this.flash > WHITE_FROM) this.drawStatue(ctx, view, Math.round(rnd(-HIT_JIGGLE, HIT_JIGGLE)), HIT_TINT);
         this.drawEyes(ctx, view, 1, 0);
       }
       // the words come from the mouth
       const m = this.mx - view.camX;
-      if (this.bubble && m > -W && m < 2 * W) drawBubble(ctx, { h: 0, mul: 1, bubble: this.bubble }, { sx: m, y: this.my - 40, z: 0 });
+      if (this.bubble && m > -W && m < 2 * W) drawBubble(ctx, { h: 0, mul: 1, bubble: this.bubble }, { sx: m, y: this.my - BUBBLE_UP, z: 0 });
     });
   }
 }

@@ -1,29 +1,39 @@
 // The hell backdrop's living lava: wobbling strips, glow bands, glints and the swaying lava hands.
 import { ATL, FR, IMG, W } from '../../core/frame.js';
 import { sceneT } from '../../core/state.js';
+import { newCanvas } from '../../gfx/pixels.js';
 import { LAVA_PIC, LAVA_TOP, hellData } from './data.js';
 import { F_H, F_OX, F_OY, F_SCALE, F_SHEET, F_W, F_X, F_Y } from '../../../shared/atlas-frame.js';
 
 const LAVA = { top: LAVA_TOP, rows: 190, strip: 3 };
 const BAND = { w: 40, base: 0.05, amp: 0.07, speed: 0.035, across: 0.011, least: 0.015 };
-const GLINT = { cycle: 150, lit: 26, w: 4, h: 3, rgb: '255,244,196' };
-const HANDS = { near: 50, bob: 4 };
+// A strip's sideways shift: two waves, each amp sin(rate t +- across r), the second running the other way.
+const SHIFT = { amp: [1.6, 1.1], rate: [0.045, 0.027], across: [0.21, 0.06] };
+// A glint lights for `lit` of every `cycle` steps, its moment scattered by its place (x, y times
+// `scatter`); its alpha kept to two decimals; a w x h dot, `dx`, `dy` from its point.
+const GLINT = { cycle: 150, lit: 26, scatter: [7, 13], w: 4, h: 3, dx: 2, dy: 1, rgb: '255,244,196' };
+// A lava hand sways (two waves of its angle) and sinks up to `bob` px, each hand in its own phase (x times `phase`).
+const HANDS = {
+  near: 50, bob: 4, phase: 0.031,
+  sway: { amp: 0.13, rate: 0.05 }, shiver: { amp: 0.035, rate: 0.13, phase: 2.1 }, sink: { rate: 0.04, phase: 1.3 },
+};
 
 // the sideways shift of lava strip r at step t
-const stripShift = (t, r) => Math.round(1.6 * Math.sin(0.045 * t + 0.21 * r) + 1.1 * Math.sin(0.027 * t - 0.06 * r));
+const stripShift = (t, r) => Math.round(SHIFT.amp[0] * Math.sin(SHIFT.rate[0] * t + SHIFT.across[0] * r) + SHIFT.amp[1] * Math.sin(SHIFT.rate[1] * t - SHIFT.across[1] * r));
 
 // opacity of a glint at (x, y) at step t, or 0 while it rests
 function glintAlpha(t, x, y) {
-  const ph = (((t + 7 * x + 13 * y) % GLINT.cycle) + GLINT.cycle) % GLINT.cycle;
+  const ph = (((t + GLINT.scatter[0] * x + GLINT.scatter[1] * y) % GLINT.cycle) + GLINT.cycle) % GLINT.cycle;
   return ph < GLINT.lit ? Math.round(Math.sin((ph / GLINT.lit) * Math.PI) * 100) / 100 : 0;
 }
 
 // sway angle and sinking bob of a lava hand standing at world x
 function lavaHandPose(t, x) {
-  const ph = 0.031 * x;
+  const H = HANDS, S = H.sway, V = H.shiver;
+  const ph = H.phase * x;
   return {
-    rot: 0.13 * Math.sin(0.05 * t + ph) + 0.035 * Math.sin(0.13 * t + 2.1 * ph),
-    bob: Math.round((0.5 * Math.sin(0.04 * t + 1.3 * ph) + 0.5) * HANDS.bob),
+    rot: S.amp * Math.sin(S.rate * t + ph) + V.amp * Math.sin(V.rate * t + V.phase * ph),
+    bob: Math.round((0.5 * Math.sin(H.sink.rate * t + H.sink.phase * ph) + 0.5) * H.bob),
   };
 }
 
@@ -58,11 +68,11 @@ function drawGlints(ctx, list, cam, t) {
   ctx.fillStyle = 'rgb(' + GLINT.rgb + ')';
   for (const [x, y] of list) {
     const sx = x - cam;
-    if (sx < -4 || sx > W + 4) continue;
+    if (sx < -GLINT.w || sx > W + GLINT.w) continue;
     const a = glintAlpha(t, x, y);
     if (a <= 0) continue;
     ctx.globalAlpha = a;
-    ctx.fillRect(sx - 2, y - 1, GLINT.w, GLINT.h);
+    ctx.fillRect(sx - GLINT.dx, y - GLINT.dy, GLINT.w, GLINT.h);
   }
   ctx.restore();
 }
@@ -76,10 +86,9 @@ function handPic(frame) {
   const sheet = f && ATL[f[F_SHEET]];
   c = null;
   if (sheet) {
-    c = document.createElement('canvas');
-    c.width = f[F_W];
-    c.height = f[F_H];
-    c.getContext('2d').drawImage(sheet, f[F_X], f[F_Y], f[F_W], f[F_H], 0, 0, f[F_W], f[F_H]);
+    const made = newCanvas(f[F_W], f[F_H]);
+    c = made.c;
+    made.g.drawImage(sheet, f[F_X], f[F_Y], f[F_W], f[F_H], 0, 0, f[F_W], f[F_H]);
     c.f = f;
   }
   // a missing sheet is asked again later (it may still be loading)

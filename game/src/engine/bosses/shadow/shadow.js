@@ -5,8 +5,9 @@ import { spr } from '../../gfx/sprites.js';
 import { clampY, reachSpan, sfx } from '../../core/kit.js';
 import { registerKind, spawnEnemy } from '../../actors/kinds.js';
 import { Enemy } from '../../foes/enemy.js';
+import { FOE } from '../../foes/tables.js';
 import { PATK } from '../../hero/player.js';
-import { drawBubble, fxBurst, fxDust, react, screenFlash, shadow, shake } from '../../actors/actors.js';
+import { drawBubble, fxBurst, react, screenFlash, shadow, shake } from '../../actors/actors.js';
 
 // The player's attack rows, each pose this many steps longer and the damage scaled down.
 const ATK_SLOWER = 2, ATK_WEAKER = 0.8;
@@ -16,6 +17,8 @@ const COMBO_BELOW = 0.62, JUMP_BELOW = 0.82;
 // Zap and burst start this high: a ducking player is under them.
 const HIGH_ATKS = ['zap', 'burst'];
 const HIGH_Z0 = 100, ATK_Z1 = 200, ATK_DY_LESS = 4;
+// a blow that carries it forward does so through its first ATK_FWD_POSES poses
+const ATK_FWD_POSES = 2;
 // Reinforcements: [health share below which, right type, left type, line].
 const CALLS = [[0.66, 'sold', 'sold', 'SOLDIERS!'], [0.33, 'elite', 'swat', 'NOT YET!']];
 const CALL_LINE_STEPS = 70;
@@ -31,7 +34,7 @@ const SPEC_CD0 = 300, SPEC_CD = [420, 600];
 const TELE_CD0 = 360, TELE_CD = [300, 460];
 const HIT_WINDOW = 90, HITS_TO_TELE = 4;
 const CD_AFTER_STRING = [40, 80], CD_AFTER_JUMP = [30, 60];
-const JUMP_VZ = 12, JUMP_G = 0.72, JUMP_SLASH_VZ = 2, JUMP_GAP_DIV = 30, JUMP_VX = [2, 6];
+const JUMP_VZ = 12, JUMP_G = 0.72, JUMP_SLASH_VZ = 2, JUMP_GAP_DIV = 30, JUMP_VX = [2, 6], JUMP_DUST = 5;
 const JUMP_BOX = { back: 10, reach: 160, dy: 26, z1: 200, dmg: 12, kb: 7 };
 const SPEC_AT = 10, SPEC_END = 40;
 const SPEC_BOX = { reach: 240, dy: 80, z1: 300, dmg: 18, kb: 9 };
@@ -148,10 +151,7 @@ export class ShadowBoss extends Enemy {
   }
   walkCycle() {
     this.moveSp = Math.hypot(this.vx, this.vy);
-    if (this.moveSp > MOVING && ++this.animT >= WALK_EVERY) {
-      this.animT = 0;
-      this.anim = (this.anim + 1) % 4;
-    }
+    if (this.moveSp > MOVING) this.stepWalk(WALK_EVERY);
   }
   startString(names) {
     this.seq = names.slice();
@@ -171,9 +171,12 @@ export class ShadowBoss extends Enemy {
     this.set('attack');
     sfx(a.snd);
   }
-  endString() {
+  dropString() {
     this.atk = null;
     this.seq = [];
+  }
+  endString() {
+    this.dropString();
     this.cd = rint(CD_AFTER_STRING[0], CD_AFTER_STRING[1]);
     this.set('chase');
   }
@@ -184,7 +187,7 @@ export class ShadowBoss extends Enemy {
       return;
     }
     this.ft++;
-    this.vx = a.fwd && this.fi < 2 ? this.face * a.fwd : 0;
+    this.vx = a.fwd && this.fi < ATK_FWD_POSES ? this.face * a.fwd : 0;
     this.vy = 0;
     if (a.act.includes(this.fi)) {
       const [x0, x1] = reachSpan(this, a.r[0], a.r[1]);
@@ -202,8 +205,7 @@ export class ShadowBoss extends Enemy {
     else this.endString();
   }
   st_jump() {
-    this.z += this.vz;
-    this.vz -= JUMP_G;
+    this.stepZ(JUMP_G);
     this.vx = this.vxj;
     this.vy = 0;
     if (this.vz < JUMP_SLASH_VZ) {
@@ -211,13 +213,10 @@ export class ShadowBoss extends Enemy {
       const [x0, x1] = reachSpan(this, -b.back, b.reach);
       this.hitPlayer({ x0, x1, y: this.y, dy: b.dy, z0: 0, z1: b.z1, dmg: b.dmg, kb: b.kb, knock: true });
     }
-    if (this.z <= 0 && this.vz < 0) {
-      this.z = 0;
-      this.vz = 0;
+    if (this.vz < 0 && this.floorStop()) {
       this.cd = rint(CD_AFTER_JUMP[0], CD_AFTER_JUMP[1]);
       this.set('chase');
-      sfx('land');
-      fxDust(this.x, this.y, 5);
+      this.thud(JUMP_DUST);
     }
   }
   st_special() {
@@ -256,34 +255,29 @@ export class ShadowBoss extends Enemy {
     this.hittable = false;
     this.alpha = clamp(this.t / APPEAR_STEPS, 0, 1);
     if (this.t < APPEAR_STEPS) return;
-    this.alpha = 1;
-    this.hittable = true;
+    this.showUp();
     this.startString(STRINGS.appear);
   }
   st_hurt() {
-    this.vx *= HURT_DRAG;
-    this.vy = 0;
-    if (this.t >= this.stun) this.set('chase');
+    this.stagger(HURT_DRAG, 'chase');
   }
   st_down() {
-    this.physicsDown();
+    this.fallDown(FOE.fall);
     if (this.landed && this.t > DOWN_STAY) {
       this.invul = UP_INVUL;
       this.set('chase');
     }
   }
   st_dead() {
-    this.physicsDown();
+    this.fallDown(FOE.fall);
   }
   onHurt(dir, box) {
     this.hitsTaken++;
     this.hitWin = HIT_WINDOW;
     // its strings carry on through light blows
     if (this.state === 'attack' && !box.knock) return;
-    this.atk = null;
-    this.seq = [];
-    this.alpha = 1;
-    this.hittable = true;
+    this.dropString();
+    this.showUp();
     // like the hero, a blow in mid-air brings it down
     const air = this.z > 0 && !box.knock;
     const knock = !!box.knock || air;
@@ -294,15 +288,12 @@ export class ShadowBoss extends Enemy {
   knockAway(dir) {
     // between vanishing and showing again there is nobody to push
     if (this.state === 'tele' || this.state === 'appear') return;
-    this.atk = null;
-    this.seq = [];
+    this.dropString();
     super.knockAway(dir);
   }
   die(dir, box) {
-    this.atk = null;
-    this.seq = [];
-    this.alpha = 1;
-    this.hittable = true;
+    this.dropString();
+    this.showUp();
     super.die(dir, box);
     shake(DEATH_SHAKE);
     screenFlash(DEATH_FLASH[0], DEATH_FLASH[1]);
