@@ -51,15 +51,32 @@ async function title(b, url, { desktop = true } = {}) {
 // START GAME with real keys: the prologue (a press shows every line, the next ends it), the card,
 // the bed intro skipped by a press; ends with the fighter standing.
 async function startGame(b) {
+  await noteModes(b);
   await choose(b, 'b-new');
   await b.waitMode('story');
   for (let i = 0; i < 3 && (await b.get('G.mode')) === 'story'; i++) await b.key('KeyJ');
-  await b.waitMode('card');
+  await b.waitFor(tookMode('card'), 'the stage card');
   await b.waitMode('play');
   await b.waitFor('WD.player && WD.stageT > 40', 'the bed intro under way');
   if ((await b.get('WD.player.state')) === 'intro') await b.key('KeyJ');
   await b.waitFor('WD.player.state === "idle"', 'the fighter up');
 }
+
+// From now on every mode the game takes is noted in the page as it is set (window.__modes): a stage
+// card lasts two seconds, which a busy machine can spend between two looks from here.
+async function noteModes(b) {
+  await b.eval(`(() => {
+    let mode = G.mode;
+    const seen = window.__modes = new Set([mode]);
+    Object.defineProperty(G, 'mode', {
+      get: () => mode,
+      set: (v) => { mode = v; seen.add(v); },
+      enumerable: true, configurable: true,
+    });
+    return 0;
+  })()`);
+}
+const tookMode = (m) => `window.__modes.has(${JSON.stringify(m)})`;
 
 // From now on every state a fighter (the hero, or the run's runner) takes is noted in the page as
 // it is set (window.__states), and "jump high" once a jump is over 10 px up: an attack lasts a
