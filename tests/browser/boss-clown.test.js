@@ -219,7 +219,8 @@ test('a scripted fighter beats the clown on NORMAL (screenshots of the tear-out,
   await page.evaluate(clownBot, [66]);
   await drawn(page);
   await game.shot(page, 'clown-death');
-  r = await page.evaluate(clownBot, [400, 'end']);
+  // the clear's 170 steps follow the flight out, whose length the fight's draws decide: the limit only stops a stuck fight
+  r = await page.evaluate(clownBot, [2000, 'end']);
   assert.ok(r.clearT >= 170, JSON.stringify(r));
   assert.equal(r.clown.state, 'gone');
   assert.ok(r.lives >= 0 && r.mode !== 'over', JSON.stringify(r));
