@@ -2,14 +2,17 @@
 // The funland boss: the tear-out, where it can be hurt, its slams and balloons, its death and the clear.
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const { fight, SCRIPTS, fromSheet, sheetDraws } = require('./fight-kit');
+const { fight, reusing, SCRIPTS, fromSheet, sheetDraws } = require('./fight-kit');
 
 const FUNLAND = 3;
 const near = (a, b, eps = 1e-9) => Math.abs(a - b) <= eps;
 
+// one page for every case that needs it only as a boot leaves it, reset between them
+const reused = reusing();
+
 // Funland's boss arena with the player at (x, 440) and the clown just made (in the wall).
 async function arena(opts = {}) {
-  const f = await fight(opts);
+  const f = await (opts.page ? fight(opts) : reused(opts));
   const p = f.stage(FUNLAND, { x: opts.x || 2300, y: 440 });
   f.WD.camX = opts.camX != null ? opts.camX : 1920;
   f.WD.lock = true;

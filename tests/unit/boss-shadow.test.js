@@ -3,13 +3,16 @@
 // death and hand-over to the clear, drawing with missing pictures.
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const { fight } = require('./fight-kit');
+const { fight, reusing } = require('./fight-kit');
 
 const CAM = 1920;
 
+// one page for every case that needs it only as a boot leaves it, reset between them
+const reused = reusing();
+
 // The corridor's boss arena with the camera held, the player standing at (CAM + px, 440).
 async function arena(opts = {}) {
-  const f = await fight(opts);
+  const f = await (opts.page ? fight(opts) : reused(opts));
   const p = f.stage(4, { x: CAM + (opts.px || 480), y: 440 });
   f.WD.camX = CAM;
   f.WD.lock = true;

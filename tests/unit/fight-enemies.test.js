@@ -2,7 +2,10 @@
 // Zombies, shades, soldiers and the first two bosses.
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const { fight, SCRIPTS } = require('./fight-kit');
+const { fight, reusing, SCRIPTS } = require('./fight-kit');
+
+// one page for every case that needs it only as a boot leaves it, reset between them
+const reused = reusing();
 
 test('enemy health: the difficulty factor, then x 1.15 for burnt zombies; theme names', async () => {
   const cases = [
@@ -10,7 +13,7 @@ test('enemy health: the difficulty factor, then x 1.15 for burnt zombies; theme 
     ['veasy', 0, 'kalehpook', 180, 'BIG BRAINLESS'], ['hard', 2, 'shade', 46, 'IMP'], ['easy', 4, 'elite', 41, 'ELITE'],
   ];
   for (const [diff, si, type, hp, name] of cases) {
-    const f = await fight({ diff });
+    const f = await reused({ diff });
     f.stage(si, { x: 500, y: 440 });
     const e = f.dbg.spawnEnemy(type, 1);
     assert.equal(e.hp, hp, `${diff} ${type} on stage ${si}`);
@@ -20,7 +23,7 @@ test('enemy health: the difficulty factor, then x 1.15 for burnt zombies; theme 
 });
 
 test('spawnEnemy: 70 px beyond the edge, inside the floor band, facing in; unknown kinds make nothing', async () => {
-  const f = await fight();
+  const f = await reused();
   f.stage(2, { x: 700, y: 440 });
   f.WD.camX = 300;
   const r = f.dbg.spawnEnemy('zA', 1), l = f.dbg.spawnEnemy('zB', -1);
@@ -32,7 +35,7 @@ test('spawnEnemy: 70 px beyond the edge, inside the floor band, facing in; unkno
 });
 
 test('a zombie waiting at spacing 115 never lunges; closer than 105 it does', async () => {
-  const f = await fight();
+  const f = await reused();
   const p = f.stage(1, { x: 500, y: 440 });
   const z = f.enemy('zA', 700, 440);
   z.slot = 37;
@@ -54,7 +57,7 @@ test('a zombie waiting at spacing 115 never lunges; closer than 105 it does', as
 
 test('a shade casts only when the sideways gap is between 100 and 520', async () => {
   for (const [gap, casts] of [[100, false], [101, true], [519, true], [520, false]]) {
-    const f = await fight();
+    const f = await reused();
     f.stage(1, { x: 300, y: 440 });
     const s = f.enemy('shade', 300 + gap, 440);
     s.cd = 0;
@@ -65,7 +68,7 @@ test('a shade casts only when the sideways gap is between 100 and 520', async ()
 });
 
 test('a shade shoots its orb at step 30; a ducking player dodges it', async () => {
-  const f = await fight();
+  const f = await reused();
   const p = f.stage(1, { x: 300, y: 440 });
   const s = f.enemy('shade', 600, 440, 'cast');
   s.face = -1;
@@ -88,7 +91,7 @@ test('a shade shoots its orb at step 30; a ducking player dodges it', async () =
 
 test('soldiers: the rifle butt within 95 px even with the gun ready; aiming further away', async () => {
   for (const [gap, state] of [[90, 'butt'], [150, 'aim'], [130, 'chase']]) {
-    const f = await fight();
+    const f = await reused();
     f.stage(4, { x: 400, y: 440 });
     const s = f.enemy('sold', 400 + gap, 440);
     s.cd = 0;
@@ -100,7 +103,7 @@ test('soldiers: the rifle butt within 95 px even with the gun ready; aiming furt
 
 test('the rifle butt misses a ducking player and hits a standing one', async () => {
   for (const duck of [true, false]) {
-    const f = await fight();
+    const f = await reused();
     const p = f.stage(4, { x: 400, y: 440 });
     if (duck) { f.hold('crouch'); f.step(3); }
     const s = f.enemy('sold', 470, 440, 'butt');
@@ -111,7 +114,7 @@ test('the rifle butt misses a ducking player and hits a standing one', async () 
 });
 
 test('the elite fires at steps 1, 10 and 19 of its volley and chases again at 37', async () => {
-  const f = await fight();
+  const f = await reused();
   f.stage(4, { x: 200, y: 440 });
   const s = f.enemy('elite', 700, 460, 'shoot');
   s.face = -1;
@@ -129,7 +132,7 @@ test('the elite fires at steps 1, 10 and 19 of its volley and chases again at 37
 
 test('the shade boss keeps acting through light hits; a common shade is stopped', async () => {
   for (const type of ['ghabrkan', 'shade']) {
-    const f = await fight();
+    const f = await reused();
     f.stage(1, { x: 300, y: 440 });
     const s = f.enemy(type, 650, 440, 'cast');
     f.step(5);
@@ -145,7 +148,7 @@ test('the shade boss keeps acting through light hits; a common shade is stopped'
 
 test('the bosses call help the first time they fall below half health', async () => {
   for (const [type, si, called, line] of [['kalehpook', 0, ['zA', 'zD'], 'GET HIM!'], ['ghabrkan', 1, ['shade', 'zC'], 'RISE!']]) {
-    const f = await fight();
+    const f = await reused();
     f.stage(si, { x: 300, y: 440 });
     const b = f.enemy(type, 650, 440);
     b.hp = b.maxHp / 2 - 1;
@@ -171,7 +174,7 @@ function windingBoss(f) {
 }
 
 test('the zombie boss charges, knocks the player down and turns dizzy at the screen edge', async () => {
-  const f = await fight();
+  const f = await reused();
   const { p, b } = windingBoss(f);
   f.until(() => b.state === 'charge', 50);
   f.until(() => b.state === 'dizzy', 200);
@@ -180,7 +183,7 @@ test('the zombie boss charges, knocks the player down and turns dizzy at the scr
 });
 
 test('kills score through addScore: hit points alone pass the threshold, the kill gives the life', async () => {
-  const f = await fight();
+  const f = await reused();
   const p = f.stage(1, { x: 300, y: 440 });
   f.G.score = 19995;
   f.G.nextLife = 20000;
@@ -198,7 +201,7 @@ test('kills score through addScore: hit points alone pass the threshold, the kil
 });
 
 test('dead enemies fall, blink and leave; a knock-down is followed by getting up', async () => {
-  const f = await fight();
+  const f = await reused();
   const p = f.stage(1, { x: 300, y: 440 });
   const z = f.enemy('zB', 360, 440);
   z.takeHit({ dmg: 1, kb: 6, knock: true }, p);
@@ -213,7 +216,7 @@ test('dead enemies fall, blink and leave; a knock-down is followed by getting up
 
 test('a shade knocked away while fading in or out is visible and can be hit again', async () => {
   for (const fading of ['fadeout', 'fadein']) {
-    const f = await fight();
+    const f = await reused();
     const p = f.stage(1, { x: 300, y: 440 });
     const s = f.enemy('shade', 400, 440, 'fadeout');
     f.until(() => s.state === fading, 100);

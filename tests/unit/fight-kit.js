@@ -17,20 +17,16 @@ function seeded(seed) {
   };
 }
 
-async function fight(opts = {}) {
-  const page = loadPage({ scripts: SCRIPTS, images: {}, random: seeded(opts.seed || 7), ...(opts.page || {}) });
-  await page.boot();
+// The kit's handles on a booted page; `live()` says whether the page is still this case's.
+function kitOf(page, sounds, live = () => true) {
   const w = page.win;
-  const sounds = [];
-  const realPlay = w.SND.play;
-  w.SND.play = (name) => { sounds.push(name); return realPlay.call(w.SND, name); };
-  if (opts.diff) w.G.diff = opts.diff;
+  const on = () => { if (!live()) throw new Error('this fight\'s page was reset for a later case'); };
   const f = {
     page, win: w, G: w.G, WD: w.WD, GAME: w.GAME, dbg: w.GAME.dbg, Input: w.Input, sounds,
     // hold or release fight actions (they count from the next step)
-    hold(...acts) { for (const a of acts) w.Input.kb[a] = true; },
-    release(...acts) { for (const a of acts) w.Input.kb[a] = false; },
-    step(n = 1) { for (let i = 0; i < n; i++) w.GAME.dbg.step(); },
+    hold(...acts) { on(); for (const a of acts) w.Input.kb[a] = true; },
+    release(...acts) { on(); for (const a of acts) w.Input.kb[a] = false; },
+    step(n = 1) { on(); for (let i = 0; i < n; i++) w.GAME.dbg.step(); },
     // press for one step: held in this step, released after it
     tap(...acts) { f.hold(...acts); f.step(); f.release(...acts); },
     // run steps until cond() holds; returns the number of steps taken
@@ -43,6 +39,7 @@ async function fight(opts = {}) {
     view: () => new w.GAME.dbg.View(w.WD.camX),
     // a stage with the player standing free at (x, y), nothing else around
     stage(i = 1, { x, y, clear = true } = {}) {
+      on();
       w.GAME.startStage(i);
       const p = w.WD.player;
       p.set('idle');
@@ -56,6 +53,7 @@ async function fight(opts = {}) {
     },
     // an enemy placed at (x, y) facing the player, already on screen
     enemy(type, x, y, state = 'chase') {
+      on();
       const e = w.GAME.dbg.spawnEnemy(type, 1);
       e.x = x;
       e.y = y;
@@ -64,6 +62,100 @@ async function fight(opts = {}) {
     },
   };
   return f;
+}
+
+async function fight(opts = {}) {
+  const page = loadPage({ scripts: SCRIPTS, images: {}, random: seeded(opts.seed || 7), ...(opts.page || {}) });
+  await page.boot();
+  const w = page.win;
+  const sounds = [];
+  const realPlay = w.SND.play;
+  w.SND.play = (name) => { sounds.push(name); return realPlay.call(w.SND, name); };
+  if (opts.diff) w.G.diff = opts.diff;
+  return kitOf(page, sounds);
+}
+
+// ---- one booted page for many cases ----
+// Booting a page costs about 0.1 CPU seconds; most cases only need the page as a boot leaves it.
+// The reset puts back every plain record reachable from the window (G, WD, Input, the tables,
+// the console records) in place, removes window properties a case added, and replays the random
+// source to where the boot left it. State kept inside the engine's modules is not reached, so a
+// case that draws, runs the real loop or changes the page's options boots its own page (fight()).
+
+// a record whose contents are put back: arrays and objects straight from Object
+function isPlain(o) {
+  if (!o || typeof o !== 'object') return false;
+  if (Array.isArray(o)) return true;
+  const pr = Object.getPrototypeOf(o);
+  return pr === null || Object.getPrototypeOf(pr) === null;
+}
+
+// every plain record reachable from the roots, with its own data properties as they are now
+function record(roots) {
+  const kept = new Map();
+  const walk = (o) => {
+    if (!isPlain(o) || kept.has(o)) return;
+    const props = [];
+    kept.set(o, props);
+    for (const k of Object.keys(o)) {
+      props.push([k, o[k]]);
+      walk(o[k]);
+    }
+    if (Array.isArray(o)) props.push(['length', o.length]);
+  };
+  for (const r of roots) walk(r);
+  return kept;
+}
+
+function putBack(o, props) {
+  const keys = Object.keys(o);
+  // a key taken away or added: the rest go back in their first order too (lists of keys follow it)
+  if (!Array.isArray(o) && (keys.length !== props.length || keys.some((k, i) => k !== props[i][0]))) {
+    for (const k of Reflect.ownKeys(o)) if (!delete o[k]) throw new Error('reset: cannot remove ' + String(k));
+  } else if (Array.isArray(o)) {
+    o.length = props[props.length - 1][1];
+  }
+  for (const [k, v] of props) {
+    if (Object.is(o[k], v)) continue;
+    o[k] = v;
+    if (!Object.is(o[k], v)) throw new Error('reset: cannot put back ' + k);
+  }
+}
+
+// An async fight() for a file's cases that share one page: the first call boots it, each later
+// call resets it. Only `seed` and `diff` may be given; a kit from an earlier call stops working.
+function reusing() {
+  let page = null, kept, names, winKeys, bootDraws = 0, sounds = [], gen = 0;
+  return async (opts = {}) => {
+    if (opts.page) throw new Error('a case with its own page options boots its own page: use fight()');
+    const seed = opts.seed || 7;
+    if (!page) {
+      const src = seeded(seed);
+      page = loadPage({ scripts: SCRIPTS, images: {}, random: () => { bootDraws++; return src(); } });
+      await page.boot();
+      const w = page.win;
+      const realPlay = w.SND.play;
+      w.SND.play = (name) => { sounds.push(name); return realPlay.call(w.SND, name); };
+      const own = Object.entries(Object.getOwnPropertyDescriptors(w));
+      names = new Set(own.map(([k]) => k));
+      winKeys = own.filter(([, d]) => 'value' in d).map(([k, d]) => [k, d.value]);
+      kept = record([...winKeys.map(([, v]) => v), page.console, page.fetches, page.pictures]);
+    } else {
+      const w = page.win;
+      for (const k of Object.keys(w)) if (!names.has(k)) delete w[k];
+      for (const [k, v] of winKeys) if (!Object.is(w[k], v)) w[k] = v;
+      for (const [o, props] of kept) putBack(o, props);
+    }
+    // the random source where a boot with this seed leaves it
+    const random = seeded(seed);
+    for (let i = 0; i < bootDraws; i++) random();
+    page.run('Math').random = random;
+    sounds = [];
+    const mine = ++gen;
+    const f = kitOf(page, sounds, () => gen === mine);
+    if (opts.diff) f.G.diff = opts.diff;
+    return f;
+  };
 }
 
 // A recorded canvas call read as if every sprite were cut from its sheet: the game lays frames at their
@@ -91,4 +183,4 @@ function coneLays(ctx) {
   }).filter(Boolean);
 }
 
-module.exports = { fight, seeded, SCRIPTS, fromSheet, sheetDraws, coneLays };
+module.exports = { fight, reusing, seeded, SCRIPTS, fromSheet, sheetDraws, coneLays };

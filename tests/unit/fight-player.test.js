@@ -2,7 +2,10 @@
 // The player fighter: the chain, the dash, jumps, blades, the special, being hit.
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const { fight } = require('./fight-kit');
+const { reusing } = require('./fight-kit');
+
+// one page for every case that needs it only as a boot leaves it, reset between them
+const reused = reusing();
 
 // Attacks started, in order, while pressing attack at the given steps (1-based) of a run of n steps.
 function attacksFor(f, presses, n) {
@@ -18,7 +21,7 @@ function attacksFor(f, presses, n) {
 }
 
 test('steady pressing gives zap, burst, sword, zap ...', async () => {
-  const f = await fight();
+  const f = await reused();
   f.stage(1, { x: 600, y: 440 });
   const presses = [];
   for (let i = 1; i <= 200; i += 8) presses.push(i);
@@ -28,7 +31,7 @@ test('steady pressing gives zap, burst, sword, zap ...', async () => {
 
 test('a press in the last 7 steps of a zap or burst chains with no gap; one earlier does not', async () => {
   for (const [first, offset, chained] of [['zap', 9, false], ['zap', 10, true], ['zap', 16, true], ['burst', 11, false], ['burst', 12, true]]) {
-    const f = await fight();
+    const f = await reused();
     const p = f.stage(1, { x: 600, y: 440 });
     if (first === 'burst') { p.combo = 1; p.comboT = 5; }
     const seen = attacksFor(f, [1, 1 + offset], 60);
@@ -41,7 +44,7 @@ test('a press in the last 7 steps of a zap or burst chains with no gap; one earl
 });
 
 test('a press during the sword is forgotten; the next press gives a zap', async () => {
-  const f = await fight();
+  const f = await reused();
   const p = f.stage(1, { x: 600, y: 440 });
   p.combo = 2;
   p.comboT = 10;
@@ -52,7 +55,7 @@ test('a press during the sword is forgotten; the next press gives a zap', async 
 
 test('the chain waits 25 steps after a zap; on the 26th it starts again', async () => {
   for (const [gap, name] of [[25, 'burst'], [26, 'zap']]) {
-    const f = await fight();
+    const f = await reused();
     f.stage(1, { x: 600, y: 440 });
     // the zap starts at step 1 and ends at step 17 (16 steps after it began)
     const seen = attacksFor(f, [1, 17 + gap], 17 + gap + 2);
@@ -61,7 +64,7 @@ test('the chain waits 25 steps after a zap; on the 26th it starts again', async 
 });
 
 test('attacking out of a crouch gives a zap, and the chain goes on with a burst', async () => {
-  const f = await fight();
+  const f = await reused();
   const p = f.stage(1, { x: 600, y: 440 });
   f.hold('crouch');
   f.step(3);
@@ -72,7 +75,7 @@ test('attacking out of a crouch gives a zap, and the chain goes on with a burst'
 });
 
 test('double-tap run + attack dashes; a full stick push + attack keeps the chain', async () => {
-  const f = await fight();
+  const f = await reused();
   const p = f.stage(1, { x: 400, y: 440 });
   f.tap('right');
   f.step(3);
@@ -86,7 +89,7 @@ test('double-tap run + attack dashes; a full stick push + attack keeps the chain
   f.until(() => p.state !== 'attack');
   assert.ok(Math.abs(p.x - startX - 61) < 3, `the dash slides about 61 px (${p.x - startX})`);
 
-  const g = await fight();
+  const g = await reused();
   const q = g.stage(1, { x: 400, y: 440 });
   g.Input.touch.right = true;
   g.Input.stickVec = { x: 1, y: 0 };
@@ -99,7 +102,7 @@ test('double-tap run + attack dashes; a full stick push + attack keeps the chain
 
 test('walking speed follows the stick: dead zone, full walk, depth', async () => {
   for (const [m, vx] of [[0.5, 1.3 + 1.8 * ((0.5 - 1 / 3) / (0.8 - 1 / 3))], [0.9, 3.1]]) {
-    const f = await fight();
+    const f = await reused();
     const p = f.stage(1, { x: 400, y: 440 });
     f.Input.touch.right = true;
     f.Input.stickVec = { x: m, y: 0 };
@@ -110,7 +113,7 @@ test('walking speed follows the stick: dead zone, full walk, depth', async () =>
 });
 
 test('jump and attack in one step only jump; a later press slashes', async () => {
-  const f = await fight();
+  const f = await reused();
   const p = f.stage(1, { x: 400, y: 440 });
   f.tap('jump', 'attack');
   assert.equal(p.state, 'jump');
@@ -128,7 +131,7 @@ test('jump and attack in one step only jump; a later press slashes', async () =>
 });
 
 test('blades: "NO BLADES" locks throwing for 24 steps; one blade comes back every 150 steps', async () => {
-  const f = await fight();
+  const f = await reused();
   const p = f.stage(1, { x: 400, y: 440 });
   p.blades = 0;
   const texts = () => f.WD.fx.filter((x) => x.text === 'NO BLADES').length;
@@ -157,7 +160,7 @@ test('blades: "NO BLADES" locks throwing for 24 steps; one blade comes back ever
 });
 
 test('the special with SP 42.7 only says "SP 42%"; a full bar lets it off', async () => {
-  const f = await fight();
+  const f = await reused();
   const p = f.stage(1, { x: 400, y: 440 });
   p.sp = 42.7;
   f.sounds.length = 0;
@@ -176,7 +179,7 @@ test('the special with SP 42.7 only says "SP 42%"; a full bar lets it off', asyn
 
 test('a hit 10 px up always knocks down, with knock-back at most 4', async () => {
   for (const [kb, want] of [[8, 4], [2, 2], [undefined, 3]]) {
-    const f = await fight();
+    const f = await reused();
     const p = f.stage(1, { x: 400, y: 440 });
     p.set('jump');
     p.z = 10;
@@ -188,7 +191,7 @@ test('a hit 10 px up always knocks down, with knock-back at most 4', async () =>
 
 test('a bullet in the first two steps of a crouch still hits; from the third it passes over', async () => {
   for (const [k, hit] of [[0, true], [1, true], [2, false]]) {
-    const f = await fight();
+    const f = await reused();
     const p = f.stage(1, { x: 400, y: 440 });
     f.hold('crouch');
     f.step(k);
@@ -200,7 +203,7 @@ test('a bullet in the first two steps of a crouch still hits; from the third it 
 
 test('the player\'s damage: rounded with the difficulty factor, at least 1', async () => {
   for (const [diff, dmg, lost] of [['veasy', 9, 3], ['veasy', 1, 1], ['vhard', 9, 14], ['normal', 10, 8]]) {
-    const f = await fight({ diff });
+    const f = await reused({ diff });
     const p = f.stage(1, { x: 400, y: 440 });
     p.takeHit({ dmg, kb: 3, stun: 14, dir: 1 }, null);
     assert.equal(100 - p.hp, lost, `${diff} ${dmg}`);
@@ -208,7 +211,7 @@ test('the player\'s damage: rounded with the difficulty factor, at least 1', asy
 });
 
 test('knocked down, the fighter stands up 61 steps after the hit with 70 steps of invulnerability', async () => {
-  const f = await fight();
+  const f = await reused();
   const p = f.stage(1, { x: 400, y: 440 });
   p.takeHit({ dmg: 5, kb: 6, knock: true }, null);
   assert.equal(f.G.hitstop, 4);
@@ -222,7 +225,7 @@ test('knocked down, the fighter stands up 61 steps after the hit with 70 steps o
 });
 
 test('death: 130 steps later a life is taken and the fighter drops back in', async () => {
-  const f = await fight();
+  const f = await reused();
   const p = f.stage(1, { x: 400, y: 440 });
   f.G.lives = 2;
   p.hp = 1;
