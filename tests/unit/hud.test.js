@@ -4,7 +4,9 @@ const test = require('node:test');
 const assert = require('node:assert/strict');
 const { fight } = require('./fight-kit');
 
-// Draw one frame of the fight; returns the texts written and the canvas calls.
+// Draw one frame of the fight; returns the texts written this frame and the canvas calls, with the
+// calls that made what the laid bar pictures show (kept while their values stay) in their place.
+const isBar = (c) => c.op === 'drawImage' && c.args[0].getContext && c.args[0].width === 960 && c.args[0].height < 540;
 function frame(f) {
   const texts = [];
   const real = f.win.PFont.draw;
@@ -16,7 +18,14 @@ function frame(f) {
   calls.length = 0;
   f.dbg.render();
   f.win.PFont.draw = real;
-  return { texts, calls: calls.slice(), text: (s) => texts.find((t) => t.text === s) };
+  const all = [];
+  for (const c of calls) {
+    all.push(c);
+    if (!isBar(c)) continue;
+    const made = c.args[0].getContext('2d').calls;
+    all.push(...made.slice(made.map((m) => m.op).lastIndexOf('clearRect')));
+  }
+  return { texts, calls: all, text: (s) => texts.find((t) => t.text === s) };
 }
 const rects = (fr, fill) => fr.calls.filter((c) => c.op === 'fillRect' && c.fill === fill).map((c) => c.args);
 
@@ -141,6 +150,45 @@ test('the life head takes the outfit\'s collar colour', async () => {
     assert.ok(head, `stage ${si}: the head is laid`);
     const collar = head.args[0].getContext('2d').calls.filter((c) => c.op === 'fillRect' && c.fill === col && c.args[1] === 1 + 7 * 2);
     assert.deepEqual(collar.map((c) => c.args[0]), [1 + 6, 1 + 8], `stage ${si}`);
+  }
+});
+
+test('the bars are drawn again only when a value they show changes, and show it at once', async (t) => {
+  const f = await fight();
+  const p = f.stage(1, { x: 500, y: 440 });
+  const grunt = f.enemy('zA', 700, 440);
+  f.WD.lastEnemy = grunt;
+  f.WD.lastEnemyT = 100;
+  f.WD.boss = f.enemy('ghabrkan', 800, 440);
+  frame(f);
+  const still = frame(f);
+  assert.equal(still.text('KESTRUN'), undefined, 'nothing changed: the top bar is not drawn again');
+  assert.equal(still.text('GRAVEDIGGER'), undefined, 'nor the bottom one');
+  assert.deepEqual(still.calls.filter(isBar).map((c) => c.args.slice(1)), [[0, 0], [0, 482]], 'both are laid');
+  const cases = [
+    ['score', () => { f.G.score = 4321; }, (fr) => fr.text('0004321')],
+    ['lives', () => { f.G.lives = 7; }, (fr) => fr.text('x7')],
+    ['credits', () => { f.G.credits = 2; }, (fr) => fr.text('CREDIT 2')],
+    ['health', () => { p.hp = p.maxHp / 4; }, (fr) => rects(fr, '#ffd23a').some((r) => r[2] === 63)],
+    ['SP', () => { p.sp = 10; }, (fr) => rects(fr, '#9a62e0').length === 1],
+    ['a blade thrown', () => { p.blades = 2; p.bladeT = 0; }, (fr) => fr.calls.filter((c) => c.op === 'drawImage' && c.args[0] === f.GAME.bladeImage && c.alpha === 0.22).length === 3],
+    ['a blade growing back', () => { p.bladeT = 100; }, (fr) => rects(fr, '#7b43b6').length === 1],
+    ['the struck enemy\'s health', () => { grunt.hp = grunt.maxHp / 2; }, (fr) => rects(fr, '#e8414f').some((r) => r[1] === 26 && r[2] === 126)],
+    ['the struck enemy\'s bar gone', () => { f.WD.lastEnemyT = 0; }, (fr) => fr.text('KESTRUN') && !fr.text('GHOUL')],
+    ['the boss\'s health', () => { f.WD.boss.hp = f.WD.boss.maxHp / 2; }, (fr) => rects(fr, '#e8414f').some((r) => r[1] === 512 && r[2] === 300)],
+    ['the boss gone', () => { f.WD.boss.dead = true; }, (fr) => !fr.text('GRAVEDIGGER') && rects(fr, '#000').some((r) => r[1] === 482)],
+    ['the stage', () => { f.WD.stage = Object.assign({}, f.WD.stage, { name: 'ELSEWHERE' }); }, (fr) => fr.text('STAGE 2 - ELSEWHERE')],
+    ['the costume\'s life colour', () => { f.win.COSTUME = { lifeColor: () => '#123456' }; f.G.costume = { on: true }; }, (fr) => {
+      const head = fr.calls.find((c) => c.op === 'drawImage' && c.args[1] === 262 && c.args[2] === 3);
+      return head && head.args[0].getContext('2d').calls.some((c) => c.op === 'fillRect' && c.fill === '#123456');
+    }],
+  ];
+  for (const [name, change, shows] of cases) {
+    await t.test(name, () => {
+      change();
+      assert.ok(shows(frame(f)), 'shown in the next frame');
+      assert.equal(frame(f).text('KESTRUN'), undefined, 'then kept');
+    });
   }
 });
 

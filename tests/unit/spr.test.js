@@ -205,3 +205,79 @@ test('sprH is the drawn height', async () => {
   const p = await page(false);
   assert.deepEqual(p.val('[GAME.sprH("box"), GAME.sprH("box", 2), GAME.sprH("box", 0), GAME.sprH("eye"), GAME.sprH("nope"), GAME.sprH("lost")]'), [10, 20, 10, 2, 0, 2]);
 });
+
+test('a body turned by a quarter turn is laid from a copy turned once, with the same pixels', async (t) => {
+  const p = await page();
+  const laid = (code) => {
+    p.ctx.calls.length = 0;
+    p.run(code);
+    return p.ctx.ops('drawImage').map((d) => d.args);
+  };
+  const pixels = (code) => {
+    const r = draw(p, code);
+    const out = [];
+    for (let y = 60; y < 140; y++) for (let x = 60; x < 140; x++) out.push(r.at(x, y).join());
+    return { box: r.box, out };
+  };
+  const cases = [
+    { rot: 'Math.PI / 2', box: [100, 96, 110, 116] },
+    { rot: '-Math.PI / 2', box: [90, 84, 100, 104] },
+    { rot: '-Math.PI / 2', more: ', flip: true, tint: "#00ff00"' },
+    { rot: 'Math.PI / 2', more: ', mul: 0.6, alpha: 0.5' },
+  ];
+  for (const c of cases) {
+    await t.test(c.rot + (c.more || ''), () => {
+      const o = `{ rot: ${c.rot}${c.more || ''} }`;
+      const [copy] = laid(`GAME.spr(GAME.ctx, "box", 100, 100, ${o})`);
+      assert.equal(copy.length, 3, 'laid unscaled from a copy');
+      assert.equal(laid(`GAME.spr(GAME.ctx, "box", 100, 100, ${o})`)[0][0], copy[0], 'the copy is kept');
+      // xs: 1 turns the sheet's frame the old way
+      const want = pixels(`GAME.spr(GAME.ctx, "box", 100.4, 99.6, { xs: 1, rot: ${c.rot}${c.more || ''} })`);
+      assert.equal(laid(`GAME.spr(GAME.ctx, "box", 100, 100, { xs: 1, rot: ${c.rot}${c.more || ''} })`)[0].length, 9);
+      const got = pixels(`GAME.spr(GAME.ctx, "box", 100.4, 99.6, ${o})`);
+      if (c.box) assert.deepEqual(got.box, c.box);
+      assert.ok(got.box, 'something drawn');
+      assert.deepEqual(got.out, want.out);
+    });
+  }
+  await t.test('other angles, a squash or a canvas moved by part of a pixel: turned from the sheet', () => {
+    for (const code of ['{ rot: 0.5 }', '{ rot: Math.PI / 4 }', '{ rot: Math.PI / 2, xs: 0.5 }']) {
+      laid(`GAME.spr(GAME.ctx, "box", 100, 100, ${code})`);
+      assert.equal(laid(`GAME.spr(GAME.ctx, "box", 100, 100, ${code})`)[0].length, 9, code);
+    }
+    const moved = laid('GAME.ctx.save(); GAME.ctx.translate(0.5, 0); GAME.spr(GAME.ctx, "box", 100, 100, { rot: Math.PI / 2 }); GAME.ctx.restore()');
+    assert.equal(moved[0].length, 9);
+    const whole = laid('GAME.ctx.save(); GAME.ctx.translate(3, -2); GAME.spr(GAME.ctx, "box", 100, 100, { rot: Math.PI / 2 }); GAME.ctx.restore()');
+    assert.equal(whole[0].length, 3);
+  });
+  await t.test('a hurt tint, a flash, a mirror and a changed frame record each get their own copy at once', () => {
+    const one = (o) => laid(`GAME.spr(GAME.ctx, "box", 100, 100, ${o})`)[0][0];
+    const plain = one('{ rot: Math.PI / 2 }');
+    const others = ['{ rot: Math.PI / 2, tint: "#ff0000" }', '{ rot: Math.PI / 2, flash: true }', '{ rot: Math.PI / 2, flip: true }', '{ rot: -Math.PI / 2 }'].map(one);
+    assert.equal(new Set([plain, ...others]).size, 5);
+    assert.equal(one('{ rot: Math.PI / 2 }'), plain);
+    p.run('GAME.FR.box = GAME.FR.box.slice(); GAME.FR.box[3] = 2');
+    const changed = one('{ rot: Math.PI / 2 }');
+    assert.notEqual(changed, plain);
+    assert.ok(Math.abs(changed.height - (2 * 5 + 2)) <= 1, 'the new record\'s width, turned, with a pixel each side');
+    p.run('GAME.clearSpriteCache()');
+    assert.notEqual(one('{ rot: Math.PI / 2 }'), changed);
+  });
+});
+
+test('the turned copies keep the most recently used 120', async () => {
+  const p = await page(false);
+  const copy = (colour) => {
+    p.ctx.calls.length = 0;
+    p.run(`GAME.spr(GAME.ctx, "box", 0, 0, { rot: -Math.PI / 2, tint: ${JSON.stringify(colour)} })`);
+    return p.ctx.ops('drawImage')[0].args[0];
+  };
+  const colour = (i) => '#' + i.toString(16).padStart(6, '0');
+  const kept = copy(colour(0));
+  const dropped = copy(colour(1));
+  for (let i = 2; i < 120; i++) copy(colour(i));
+  assert.equal(copy(colour(0)), kept, 'used again: now the newest');
+  copy(colour(120));
+  assert.equal(copy(colour(0)), kept);
+  assert.notEqual(copy(colour(1)), dropped);
+});

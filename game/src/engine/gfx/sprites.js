@@ -72,6 +72,51 @@ function sizedCopy(name, f, src, sx, sy, flip, effect) {
   return c;
 }
 
+// A lying body is turned a quarter turn, and a turned draw costs several plain ones: that angle gets
+// a copy turned once, as large as the turned frame's box. Laid at whole pixels on a canvas moved by
+// whole pixels it holds the very pixels the turned draw samples. Slanted angles (a rising body,
+// spinning, swinging) are turned as before: their smoothed edges, laid twice, could round otherwise.
+const FIXED_TURNS = new Set([Math.PI / 2, -Math.PI / 2]);
+const TURNED_MAX = 120;
+const turned = new Map();
+function turnedCopy(key, f, src, sx, sy, rot, flip, ox, oy, dw, dh) {
+  let e = turned.get(key);
+  if (e && e.f === f && e.src === src) {
+    turned.delete(key);
+    turned.set(key, e);
+    return e;
+  }
+  const cs = Math.cos(rot), sn = Math.sin(rot), fx = flip ? -1 : 1;
+  let x0 = Infinity, y0 = Infinity, x1 = -Infinity, y1 = -Infinity;
+  for (const u of [ox, ox + dw]) for (const v of [oy, oy + dh]) {
+    const px = cs * fx * u - sn * v, py = sn * fx * u + cs * v;
+    x0 = Math.min(x0, px);
+    y0 = Math.min(y0, py);
+    x1 = Math.max(x1, px);
+    y1 = Math.max(y1, py);
+  }
+  // a pixel more each side for the smoothed edges
+  const bx = Math.floor(x0) - 1, by = Math.floor(y0) - 1;
+  const w = Math.ceil(x1) + 1 - bx, h = Math.ceil(y1) + 1 - by;
+  if (!(w > 0 && h > 0)) return null;
+  const { c, g } = newCanvas(w, h, true);
+  g.translate(-bx, -by);
+  g.rotate(rot);
+  if (flip) g.scale(-1, 1);
+  g.drawImage(src, sx, sy, f[F_W], f[F_H], ox, oy, dw, dh);
+  e = { c, f, src, bx, by };
+  turned.delete(key);
+  turned.set(key, e);
+  if (turned.size > TURNED_MAX) turned.delete(turned.keys().next().value);
+  return e;
+}
+
+// whether the canvas is moved by whole pixels only
+function wholeMove(ctx) {
+  const t = ctx.getTransform();
+  return t.a === 1 && t.b === 0 && t.c === 0 && t.d === 1 && Number.isInteger(t.e) && Number.isInteger(t.f);
+}
+
 export function spr(ctx, name, x, y, o) {
   const f = FR[name];
   if (!f) return;
@@ -100,6 +145,21 @@ export function spr(ctx, name, x, y, o) {
       }
       // mirrored about the anchor: the copy's left edge lands where the turned drawing's right edge was
       ctx.drawImage(c, flip ? Math.round(x) - ox - dw : Math.round(x) + ox, Math.round(y) + oy);
+      if (alpha) ctx.restore();
+      return;
+    }
+  }
+  if (o && FIXED_TURNS.has(o.rot) && o.xs == null && wholeMove(ctx)) {
+    const flip = !!o.flip;
+    const key = name + (flip ? '|<' : '|>') + (effect || '') + '|' + m + '|' + o.rot;
+    const e = turnedCopy(key, f, src, sx, sy, o.rot, flip, ox, oy, dw, dh);
+    if (e) {
+      const alpha = o.alpha != null;
+      if (alpha) {
+        ctx.save();
+        ctx.globalAlpha = clamp(o.alpha, 0, 1);
+      }
+      ctx.drawImage(e.c, Math.round(x) + e.bx, Math.round(y) + e.by);
       if (alpha) ctx.restore();
       return;
     }
@@ -140,4 +200,5 @@ export function sprH(name, mul) {
 export function clearSpriteCache() {
   effCache.clear();
   sized.clear();
+  turned.clear();
 }

@@ -1,6 +1,7 @@
 // The fight HUD: bars, names, score, lives, the low-health vignette.
 import { has } from '../../shared/services.js';
-import { $, H, W, clamp, cv, rnd } from '../core/frame.js';
+import { $, ATL, FR, H, W, clamp, cv, rnd } from '../core/frame.js';
+import { F_SHEET } from '../../shared/atlas-frame.js';
 import { G, WD, sceneT } from '../core/state.js';
 import { spr } from '../gfx/sprites.js';
 import { newCanvas, paintRows } from '../gfx/pixels.js';
@@ -151,10 +152,14 @@ function headPicture(collar) {
   return c;
 }
 
+function lifeColour(p) {
+  const collar = COLLAR[p && p.outfit] || COLLAR_ELSE;
+  if (G.costume && G.costume.on && has('COSTUME') && typeof COSTUME.lifeColor === 'function') return COSTUME.lifeColor() || collar;
+  return collar;
+}
+
 function drawLifeHead(ctx, p, x, y) {
-  let collar = COLLAR[p && p.outfit] || COLLAR_ELSE;
-  if (G.costume && G.costume.on && has('COSTUME') && typeof COSTUME.lifeColor === 'function') collar = COSTUME.lifeColor() || collar;
-  ctx.drawImage(headPicture(collar), x, y);
+  ctx.drawImage(headPicture(lifeColour(p)), x, y);
 }
 
 export function txt(ctx, s, x, y, scale, col, align, shadowCol) {
@@ -185,6 +190,37 @@ function drawPortrait(ctx, p) {
   ctx.lineWidth = P.edgeW;
   // the edge's middle line half a pixel outside the picture
   ctx.strokeRect(P.x - 0.5, P.y - 0.5, P.size + 1, P.size + 1);
+}
+
+// The bars' values change on few frames: each bar is kept as a picture with every value it shows,
+// drawn again only when one of them differs, and laid each frame (the bars are opaque: the same pixels).
+function keptBar(y, h) {
+  return { y, h, c: null, g: null, key: [] };
+}
+function layBar(ctx, pic, key, draw) {
+  const was = pic.key;
+  if (!pic.c || was.length !== key.length || key.some((v, i) => v !== was[i])) {
+    if (!pic.c) ({ c: pic.c, g: pic.g } = newCanvas(W, pic.h, true));
+    pic.g.setTransform(1, 0, 0, 1, 0, -pic.y);
+    pic.g.clearRect(0, pic.y, W, pic.h);
+    draw(pic.g);
+    pic.key = key;
+  }
+  ctx.drawImage(pic.c, 0, pic.y);
+}
+const topPic = keptBar(0, TOP.h);
+const bottomPic = keptBar(BOTTOM.y, BOTTOM.h);
+
+function topKey(p) {
+  const idle = p.frame('idle'), f = FR[idle];
+  const full = p.sp >= SPECIAL.full;
+  const le = WD.lastEnemy, st = WD.stage;
+  const shown = le && WD.lastEnemyT > 0 && !le.boss;
+  return [
+    has('PFont') && PFont, idle, f, f && ATL[f[F_SHEET]], G.credits, lifeColour(p), G.lives, p.hp, p.maxHp, p.sp,
+    full && !!(G.t & SP_BAR.blink), p.blades, p.blades < BLADE_MAX ? p.bladeT : 0, Math.max(0, Math.floor(G.score)),
+    st && st.label, st && st.name, shown ? hudRight() : null, shown ? le.name : null, shown ? le.hp : null, shown ? le.maxHp : null,
+  ];
 }
 
 function drawTopBar(ctx, p) {
@@ -223,14 +259,21 @@ function drawTopBar(ctx, p) {
   }
 }
 
-function drawBottomBar(ctx) {
+function drawBossBar(ctx, boss) {
   ctx.fillStyle = BOTTOM.colour;
   ctx.fillRect(0, BOTTOM.y, W, BOTTOM.h);
-  const boss = WD.boss;
-  if (boss && !boss.dead) {
+  if (boss) {
     txt(ctx, boss.name || '', BOSS.x, BOSS.y, BOSS.size, BOSS.colour, 'center');
     bar(ctx, BOSS.barX, BOSS.barY, BOSS.w, BOSS.h, Math.max(0, boss.hp) / boss.maxHp, BOSS.colour, BOSS.back);
-  } else if (WD.goT > 0 && !(WD.goT & GO.blink)) {
+  }
+}
+
+function drawBottomBar(ctx) {
+  const boss = WD.boss && !WD.boss.dead ? WD.boss : null;
+  const key = [has('PFont') && PFont, boss && boss.name, boss && boss.hp, boss && boss.maxHp];
+  layBar(ctx, bottomPic, key, (g) => drawBossBar(g, boss));
+  // GO >> stands in the fight, above the bar
+  if (!boss && WD.goT > 0 && !(WD.goT & GO.blink)) {
     txt(ctx, GO.text, GO.x, GO.y, GO.size, GO.colour, 'right');
   }
 }
@@ -255,7 +298,7 @@ function drawWarning(ctx, msg) {
 export function renderHUD(ctx) {
   const p = WD.player;
   if (!p) return;
-  drawTopBar(ctx, p);
+  layBar(ctx, topPic, topKey(p), (g) => drawTopBar(g, p));
   drawBottomBar(ctx);
   const msg = WD.msg;
   if (msg && msg.t > 0) drawWarning(ctx, msg);
