@@ -20,6 +20,7 @@ const fs = require('fs');
 const path = require('path');
 const { loadPage } = require('../../tests/unit/harness');
 const { FakeCanvas } = require('../../tests/unit/fakes/canvas');
+const { seeded } = require('../../tests/unit/fight-kit');
 
 const args = process.argv.slice(2);
 const opt = (name) => {
@@ -33,17 +34,6 @@ const SLOW_SPEED = 60, SLOW_ALPHAS = [0, 0.37, 0.81];
 const BOSS_CAM_BEFORE = 40;       // the camera starts this far before the boss wave's place
 const SCRIPTS = ['js/lang.js', 'js/atlas.js', 'js/font.js', 'js/audio.js', 'js/input.js', 'js/stages.js', 'js/animdata.js',
   'js/anim.js', 'js/costume_masks.js', 'js/costume.js', 'js/game.js', 'js/runner.js'];
-
-function seeded(seed) {
-  let a = seed >>> 0;
-  return () => {
-    a = (a + 0x6d2b79f5) >>> 0;
-    let t = a;
-    t = Math.imul(t ^ (t >>> 15), t | 1);
-    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
-    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
-  };
-}
 
 // ---- a frame as text: every call, its state, and the pictures it lays ----
 

@@ -49,27 +49,46 @@ export function effCanvas(name, colour) {
 // that changes a frame gets a new copy; the oldest copies go when there are too many.
 const SIZED_MAX = 360;
 const sized = new Map();
+
+// A copy kept in `map` under `key`: used again it becomes the newest; made anew by `make` (giving
+// { c, ... } or null) when the frame record or picture it came from changed; the oldest goes past `max`.
+function keptCopy(map, max, key, f, src, make) {
+  let e = map.get(key);
+  if (!(e && e.f === f && e.src === src)) {
+    e = make();
+    if (!e) return null;
+    Object.assign(e, { f, src });
+  }
+  map.delete(key);
+  map.set(key, e);
+  if (map.size > max) map.delete(map.keys().next().value);
+  return e;
+}
+
 function sizedCopy(name, f, src, sx, sy, flip, effect) {
   const key = name + (flip ? '|<' : '|>') + (effect || '');
-  let e = sized.get(key);
-  if (e && e.f === f && e.src === src) {
-    // used again: it becomes the newest
-    sized.delete(key);
-    sized.set(key, e);
-    return e.c;
+  const e = keptCopy(sized, SIZED_MAX, key, f, src, () => {
+    const k = f[F_SCALE], dw = f[F_W] * k, dh = f[F_H] * k;
+    if (!(dw > 0 && dh > 0)) return null;
+    const { c, g } = newCanvas(dw, dh, true);
+    if (flip) {
+      g.translate(dw, 0);
+      g.scale(-1, 1);
+    }
+    g.drawImage(src, sx, sy, f[F_W], f[F_H], 0, 0, dw, dh);
+    return { c };
+  });
+  return e && e.c;
+}
+
+// a kept copy laid at (x, y), at the sprite's own opacity when it has one
+function layCopy(ctx, c, x, y, alpha) {
+  if (alpha != null) {
+    ctx.save();
+    ctx.globalAlpha = clamp(alpha, 0, 1);
   }
-  const k = f[F_SCALE], dw = f[F_W] * k, dh = f[F_H] * k;
-  if (!(dw > 0 && dh > 0)) return null;
-  const { c, g } = newCanvas(dw, dh, true);
-  if (flip) {
-    g.translate(dw, 0);
-    g.scale(-1, 1);
-  }
-  g.drawImage(src, sx, sy, f[F_W], f[F_H], 0, 0, dw, dh);
-  e = { c, f, src };
-  sized.set(key, e);
-  if (sized.size > SIZED_MAX) sized.delete(sized.keys().next().value);
-  return c;
+  ctx.drawImage(c, x, y);
+  if (alpha != null) ctx.restore();
 }
 
 // A lying body is turned a quarter turn, and a turned draw costs several plain ones: that angle gets
@@ -80,12 +99,9 @@ const FIXED_TURNS = new Set([Math.PI / 2, -Math.PI / 2]);
 const TURNED_MAX = 120;
 const turned = new Map();
 function turnedCopy(key, f, src, sx, sy, rot, flip, ox, oy, dw, dh) {
-  let e = turned.get(key);
-  if (e && e.f === f && e.src === src) {
-    turned.delete(key);
-    turned.set(key, e);
-    return e;
-  }
+  return keptCopy(turned, TURNED_MAX, key, f, src, () => turnOnce(f, src, sx, sy, rot, flip, ox, oy, dw, dh));
+}
+function turnOnce(f, src, sx, sy, rot, flip, ox, oy, dw, dh) {
   const cs = Math.cos(rot), sn = Math.sin(rot), fx = flip ? -1 : 1;
   let x0 = Infinity, y0 = Infinity, x1 = -Infinity, y1 = -Infinity;
   for (const u of [ox, ox + dw]) for (const v of [oy, oy + dh]) {
@@ -104,11 +120,7 @@ function turnedCopy(key, f, src, sx, sy, rot, flip, ox, oy, dw, dh) {
   g.rotate(rot);
   if (flip) g.scale(-1, 1);
   g.drawImage(src, sx, sy, f[F_W], f[F_H], ox, oy, dw, dh);
-  e = { c, f, src, bx, by };
-  turned.delete(key);
-  turned.set(key, e);
-  if (turned.size > TURNED_MAX) turned.delete(turned.keys().next().value);
-  return e;
+  return { c, bx, by };
 }
 
 // whether the canvas is moved by whole pixels only
@@ -138,14 +150,8 @@ export function spr(ctx, name, x, y, o) {
     const flip = !!(o && o.flip);
     const c = sizedCopy(name, f, src, sx, sy, flip, effect);
     if (c) {
-      const alpha = o && o.alpha != null;
-      if (alpha) {
-        ctx.save();
-        ctx.globalAlpha = clamp(o.alpha, 0, 1);
-      }
       // mirrored about the anchor: the copy's left edge lands where the turned drawing's right edge was
-      ctx.drawImage(c, flip ? Math.round(x) - ox - dw : Math.round(x) + ox, Math.round(y) + oy);
-      if (alpha) ctx.restore();
+      layCopy(ctx, c, flip ? Math.round(x) - ox - dw : Math.round(x) + ox, Math.round(y) + oy, o && o.alpha);
       return;
     }
   }
@@ -154,13 +160,7 @@ export function spr(ctx, name, x, y, o) {
     const key = name + (flip ? '|<' : '|>') + (effect || '') + '|' + m + '|' + o.rot;
     const e = turnedCopy(key, f, src, sx, sy, o.rot, flip, ox, oy, dw, dh);
     if (e) {
-      const alpha = o.alpha != null;
-      if (alpha) {
-        ctx.save();
-        ctx.globalAlpha = clamp(o.alpha, 0, 1);
-      }
-      ctx.drawImage(e.c, Math.round(x) + e.bx, Math.round(y) + e.by);
-      if (alpha) ctx.restore();
+      layCopy(ctx, e.c, Math.round(x) + e.bx, Math.round(y) + e.by, o.alpha);
       return;
     }
   }
