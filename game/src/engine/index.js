@@ -6,11 +6,11 @@ import { loadSave, runBest, save } from './core/save.js';
 import { clearSpriteCache, effCanvas, eyeGlow, spr, sprH } from './gfx/sprites.js';
 import { allStagesReady, loadStages, loadTitle, needStage, stageProgress, stageReady, titlePictures } from './pictures.js';
 import { guard, report } from './core/errors.js';
-import { beginClear, INTRO, startStage } from './world/world.js';
+import { beginClear, dropPlayer2, INTRO, joinPlayer2, startStage } from './world/world.js';
 import { addScore, loseLife } from './hero/score.js';
 import { clampY, yBot, yTop } from './core/kit.js';
 import { spawnEnemy } from './actors/kinds.js';
-import { continueStage, hpBonus, newGame, nextStage, retryStage } from './world/flow.js';
+import { continueStage, hpBonus, newGame, nextStage, payBonus, playerRows, retryStage } from './world/flow.js';
 import { boxHits, shadow } from './actors/actors.js';
 import { BLADES, COMBO, HERO, HURT, JUMP, PATK, Player, SPECIAL } from './hero/player.js';
 import { FOE, SHADE, SOLDIER, ZOMBIE } from './foes/tables.js';
@@ -129,6 +129,11 @@ const GAME = {
   retryStage,
   continueStage,
   hpBonus,
+  // two players: a row per player for the screens, the stage-clear tally, joining and leaving
+  playerRows,
+  payBonus,
+  joinPlayer2,
+  dropPlayer2,
   dbg: { View, titlePictures, step, render, eyeGlow, effCanvas, spawnEnemy, yTop, yBot, clampY, addScore, boxHits, loseLife, beginClear, spawnItem, renderHUD, PATK, COMBO, Player, Zombie, Shade, Soldier, Orb, Bullet, PBlade, Item, Duck, INTRO, ORB, BULLET, BLADE, HERO, JUMP, SPECIAL, HURT, BLADES, FOE, ZOMBIE, SHADE, SOLDIER },
 };
 

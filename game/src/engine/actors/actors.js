@@ -1,7 +1,7 @@
 // Actors, hit boxes and their resolution, effects and particles, shadows and speech bubbles.
 import { has } from '../../shared/services.js';
 import { FR, clamp, rint, rnd, sign } from '../core/frame.js';
-import { G, WD } from '../core/state.js';
+import { G, WD, bookOf } from '../core/state.js';
 import { LAST_ENEMY_STEPS, sfx } from '../core/kit.js';
 import { spr } from '../gfx/sprites.js';
 import { F_FEET, F_FEET_HALF, F_H, F_OX, F_OY, F_SCALE, F_W } from '../../shared/atlas-frame.js';
@@ -167,22 +167,23 @@ export const setHitstop = (n) => {
   if (n > G.hitstop) G.hitstop = n;
 };
 
-// Points for a blow that lands or a shot let pass: straight onto the score (a kill's points go
-// through addScore, which also counts them toward an extra life).
-export function hitPoints(n) {
-  G.score += n;
+// Points for a blow that lands or a shot let pass: straight onto the score of the hero's player
+// (`by`; none: the game's), and a kill's points go through addScore, which also counts them toward
+// an extra life.
+export function hitPoints(n, by) {
+  bookOf(by).score += n;
 }
 
 // A blow's bookkeeping on what it lands on: `dmg` off its health, its hit flash for `flash` steps,
-// `points`, and (unless `bar` is false) its health on the HUD as the enemy struck last.
-export function bookHit(e, dmg, { flash, points = 0, bar = true }) {
+// `points` for the hero `by`, and (unless `bar` is false) its health on the HUD as the enemy struck last.
+export function bookHit(e, dmg, { flash, points = 0, bar = true }, by) {
   e.hp -= dmg;
   e.flash = flash;
   if (bar) {
     WD.lastEnemy = e;
     WD.lastEnemyT = LAST_ENEMY_STEPS;
   }
-  hitPoints(points);
+  hitPoints(points, by);
 }
 
 export function hitDir(box, e, att) {
@@ -211,6 +212,8 @@ export function boxHits(att, box, targets) {
   let n = 0;
   for (const e of targets) {
     if (e === att || e.dead || e.invul > 0 || !e.hittable) continue;
+    // heroes never hurt each other
+    if (e.team === 'player' && att.team === 'player') continue;
     if (att.hitSet.has(e)) continue;
     if (Math.abs(e.y - box.y) > box.dy + (e.depth || 0)) continue;
     const m = e.mul || 1;

@@ -46,10 +46,13 @@ export const calmLevel = (lvl, steady = 1) => steady + (lvl - steady) * flickerS
 // how far the screen shakes
 export const shakeScale = () => (soft() ? SOFT_SHAKE : 1);
 
-// A rumble of one of the kinds above on the pad used last; never in menus.
-export function rumble(kind) {
+// A rumble of one of the kinds above on the pad used last, or with two players on the pad of the
+// seat given (a blow on a hero: his own); never in menus.
+export function rumble(kind, seat) {
   const r = RUMBLE[kind];
   if (!r || !COMFORT.rumble || !PLAY_MODES.includes(G.mode)) return;
   const I = window.Input;
-  if (I && typeof I.rumble === 'function') I.rumble(r[0], r[1], r[2]);
+  if (!I || typeof I.rumble !== 'function') return;
+  if (G.players === 2 && seat) I.rumble(r[0], r[1], r[2], seat);
+  else I.rumble(r[0], r[1], r[2]);
 }

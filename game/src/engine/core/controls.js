@@ -17,10 +17,19 @@ export function serviceControls(service) {
     },
     runDir() {
       const I = service();
-      return (I && I.runDir) || 0;
+      const r = I && (typeof I.runDir === 'function' ? I.runDir() : I.runDir);
+      return r || 0;
     },
   });
 }
 
-// The one set there is today: keyboard, controllers and touch merged by the input service.
+// One player's: keyboard, controllers and touch merged by the input service.
 export const mergedControls = serviceControls(inp);
+
+// With two players, each hero's own seat of the input service (its keys, its pads; touch is player 1's).
+function seatOf(n) {
+  const I = inp();
+  return I && typeof I.seat === 'function' ? I.seat(n) : null;
+}
+const SEATS = { 1: serviceControls(() => seatOf(1)), 2: serviceControls(() => seatOf(2)) };
+export const seatControls = (n) => SEATS[n === 2 ? 2 : 1];

@@ -15,6 +15,26 @@ export const enemyTable = () => window.ENEMY || {};
 export const LAST_ENEMY_STEPS = 200;
 export const diffRow = () => DIFF[G.diff] || DIFF.normal;
 
+// The heroes in the fight: with two players, those in play in joining order; with one, the hero.
+export function heroes() {
+  if (G.players === 2) return WD.players;
+  return WD.player ? [WD.player] : [];
+}
+
+// the hero nearest to a thing, or the nearest living one (none: null)
+export function nearestHero(a, living) {
+  let near = null, nd = Infinity;
+  for (const h of heroes()) {
+    if (living && h.dead) continue;
+    const d = Math.abs(h.x - a.x) + Math.abs(h.y - a.y);
+    if (d < nd) {
+      near = h;
+      nd = d;
+    }
+  }
+  return near;
+}
+
 export function enemiesList() {
   return WD.ents.filter((e) => e.team === 'enemy');
 }

@@ -1,4 +1,5 @@
 // The game's mode: which step and drawing the loop runs, and which screen is up. Only setMode changes it.
+import { call } from '../../shared/services.js';
 import { G } from './state.js';
 import { hasOwn } from '../../shared/own.js';
 
@@ -17,8 +18,12 @@ export const MODES = Object.freeze({
   runmenu: 'the endless run, paused or ended',
 });
 
+// the title and the run are one player's: the input service goes back to its merged state
+const ONE_PLAYER = ['title', 'run'];
+
 export function setMode(mode) {
   if (!hasOwn(MODES, mode)) throw new Error('unknown game mode: ' + mode);
   G.mode = mode;
+  if (ONE_PLAYER.includes(mode)) call('Input', 'leave');
   return mode;
 }

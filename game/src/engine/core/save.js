@@ -4,6 +4,8 @@ import { hasOwn } from '../../shared/own.js';
 import { fightAssisted } from './assist.js';
 
 const SAVE_KEY = 'voq_save';
+// our two-player additions keep to a record of their own, so the saved record stays as it is
+const DUO_KEY = 'voq_duo';
 const SAVE_VERSION = 5;
 const COSTUME_COLORS = 13;
 const STAGE_COUNT = 5;
@@ -24,11 +26,33 @@ function scoreMap(v) {
 
 // The best score as last written from a game without assists: a game played with an assist on may
 // raise G.best, but saving puts it back, so it is neither written nor shown.
-let cleanBest = 0;
+let cleanBest = 0, cleanBest2 = 0;
+const costumeOf = (c) => ({ on: c.on ? 1 : 0, s: colourIndex(c.s), p: colourIndex(c.p), f: colourIndex(c.f) });
+
+// player 2's costume and the best of two-player games
+function loadDuo() {
+  try {
+    const r = JSON.parse(localStorage.getItem(DUO_KEY) || '{}');
+    if (!isObj(r)) return;
+    G.best2 = num(r.b2, 0);
+    if (isObj(r.cs2)) G.costume2 = costumeOf(r.cs2);
+  } catch (e) {
+    // unreadable: the defaults hold
+  }
+}
+function saveDuo() {
+  const c = G.costume2 || {};
+  try {
+    localStorage.setItem(DUO_KEY, JSON.stringify({ b2: G.best2, cs2: { on: c.on, s: c.s, p: c.p, f: c.f } }));
+  } catch (e) {
+    // storage full or refused: kept for this visit
+  }
+}
 
 function resetProgress() {
   G.unlocked = 1;
   G.best = 0;
+  G.best2 = 0;
   G.endless = 0;
   G.endlessSeen = 0;
   G.runBests = {};
@@ -43,7 +67,7 @@ export function loadSave() {
     G.touchPref = text(r.t, 'auto');
     G.runSpeed = text(r.rs, 'normal');
     if (isObj(r.cs)) {
-      G.costume = { on: r.cs.on ? 1 : 0, s: colourIndex(r.cs.s), p: colourIndex(r.cs.p), f: colourIndex(r.cs.f) };
+      G.costume = costumeOf(r.cs);
     }
     if (r.v >= SAVE_VERSION) {
       const u = num(r.u, 0);
@@ -65,12 +89,20 @@ export function loadSave() {
   }
   if (!hasOwn(DIFF, G.diff)) G.diff = 'normal';
   if (!isObj(G.runBests)) G.runBests = {};
+  loadDuo();
   cleanBest = G.best;
+  cleanBest2 = G.best2;
 }
 
 export function save() {
-  if (fightAssisted()) G.best = cleanBest;
-  else cleanBest = G.best;
+  if (fightAssisted()) {
+    G.best = cleanBest;
+    G.best2 = cleanBest2;
+  } else {
+    cleanBest = G.best;
+    cleanBest2 = G.best2;
+  }
+  saveDuo();
   try {
     const c = G.costume || {};
     localStorage.setItem(SAVE_KEY, JSON.stringify({

@@ -7,6 +7,12 @@ export const DIFF = {
   vhard: { name: 'VERY HARD', dmg: 1.6, lives: 2, ehp: 1.4, cd: 0.78, pdmg: 0.9, credits: 2 },
 };
 
+// Two players: enemies have `hp` times their health (bosses `bossHp`), every `extraEvery`th order of
+// a wave sends a second enemy of its kind `extraAfter` steps later from the other side, and a common
+// enemy keeps the hero it chose for `keep` steps. Two heroes strike about twice as often, so a wave
+// takes about as long as one hero's.
+export const TWO = { hp: 1.5, bossHp: 1.8, extraEvery: 2, extraAfter: 40, keep: 90 };
+
 export const G = {
   mode: 'boot',
   diff: 'normal',
@@ -26,6 +32,15 @@ export const G = {
   runCoins: 0,
   runSpeed: 'normal',
   costume: { on: 0, s: 0, p: 0, f: 0 },
+  // two players: the game's count (the run is always one player's), player 2's score record
+  // { score, lives, nextLife, out } (player 1's is this record's own score, lives, nextLife and
+  // `out`), the best of two-player games apart from `best`, and player 2's costume (a blue shirt:
+  // no stage outfit is blue)
+  players: 1,
+  p2: null,
+  out: false,
+  best2: 0,
+  costume2: { on: 1, s: 7, p: 0, f: 0 },
   speed: 1,
   alpha: 0,
   stillT: 0,
@@ -34,6 +49,10 @@ export const G = {
 // The clock of a stage's moving backdrop (grass, lava, glowing eyes): the page's steps less those
 // spent behind a screen that holds the picture still, so nothing sways behind the pause.
 export const sceneT = () => G.t - G.stillT;
+
+// The score record of a hero's player (score, lives, nextLife): player 2's own, else the game's,
+// so with one player everything counts where it always did.
+export const bookOf = (hero) => (hero && hero.seat === 2 && G.p2) || G;
 
 // The world of the stage being played; refilled at every stage start.
 export const WD = {
@@ -48,6 +67,13 @@ export const WD = {
   fx: [],
   parts: [],
   player: null,
+  // the heroes in play, in joining order (player 1 first while he plays), and player 2's hero
+  players: [],
+  player2: null,
+  // the seat whose controller went while the fight waits for it (0: none)
+  padLost: 0,
+  // the two-player stage-clear tally has paid each player's health bonus
+  bonusPaid: false,
   // the next stage start begins a game from nothing: a new game, a retry or a continue
   freshGame: true,
   boss: null,

@@ -1,10 +1,10 @@
 // What every enemy is built on: the `Enemy` base (finding its place, crowding, hits, falling, dying,
 // drawing a body standing, getting up or lying).
 import { W, clamp, rint, rnd, sign } from '../core/frame.js';
-import { WD } from '../core/state.js';
+import { G, TWO, WD } from '../core/state.js';
 import { eyeGlow, spr } from '../gfx/sprites.js';
 import { addScore } from '../hero/score.js';
-import { clampY, diffRow, enemyTable, sfx } from '../core/kit.js';
+import { clampY, diffRow, enemyTable, heroes, nearestHero, sfx } from '../core/kit.js';
 import { spawnEnemy } from '../actors/kinds.js';
 import { Actor, bookHit, boxHits, fxBlood, fxBurst, fxSpark, hitDir, react, shadow } from '../actors/actors.js';
 import { spawnItem } from '../things/items.js';
@@ -29,6 +29,7 @@ export class Enemy extends Actor {
     this.name = (this.variant && def.names && def.names[this.variant]) || def.name;
     let hp = Math.round((def.hp || 1) * diffRow().ehp);
     if (this.variant === 'burnt') hp = Math.round(hp * FOE.burntHp);
+    if (G.players === 2) hp = Math.round(hp * (this.boss ? TWO.bossHp : TWO.hp));
     this.hp = this.maxHp = hp;
     this.w = def.w != null ? def.w : FOE.w;
     this.mul = def.mul || 1;
@@ -39,8 +40,24 @@ export class Enemy extends Actor {
     this.landed = false;
     this.state = 'enter';
   }
+  // The hero it goes for: the only one, or with two the nearest living one, kept for a while (a
+  // boss turns to the other with each attack: aimNext).
   get P() {
-    return WD.player;
+    const hs = heroes();
+    if (hs.length < 2) return hs[0] || null;
+    const t = this.target;
+    const keep = t && hs.includes(t) && !(t.dead && hs.some((h) => !h.dead));
+    if (keep && this.boss && this.aimNext) {
+      this.aimNext = false;
+      const other = hs.find((h) => h !== t && !h.dead);
+      if (other) this.target = other;
+      return this.target;
+    }
+    if (keep && (this.boss || WD.stageT < this.targetUntil)) return t;
+    this.target = nearestHero(this, true) || hs[0];
+    this.targetUntil = WD.stageT + TWO.keep;
+    this.aimNext = false;
+    return this.target;
   }
   faceP() {
     const p = this.P;
@@ -78,7 +95,10 @@ export class Enemy extends Actor {
     if (this.flash > 0) this.flash--;
     if (this.invul > 0) this.invul--;
     this.tickBubble();
+    // a cool-down set anew means an attack began: a boss aims the next one at the other hero
+    if (this.boss && this.cd > this.cdWas) this.aimNext = true;
     if (this.cd > 0) this.cd -= 1 / diffRow().cd;
+    this.cdWas = this.cd;
   }
   // Runs the current state's handler (standing still without one or without a player), then moves.
   act() {
@@ -110,15 +130,16 @@ export class Enemy extends Actor {
   onScreen(m) {
     return this.x >= WD.camX + m && this.x <= WD.camX + W - m;
   }
+  // its blows land on any hero in reach, not only the one it goes for
   hitPlayer(box) {
-    const p = this.P;
-    return p ? boxHits(this, box, [p]) : 0;
+    return boxHits(this, box, heroes());
   }
   takeHit(box, src) {
     if (this.dead) return;
     const dmg = box.dmg * (src && src.team === 'player' ? diffRow().pdmg : 1);
     const hit = FOE.hit;
-    bookHit(this, dmg, hit);
+    if (src && src.team === 'player') this.struckBy = src;
+    bookHit(this, dmg, hit, src);
     const dir = hitDir(box, this, src);
     fxSpark(this.x - hit.sparkBack * dir, this.y - hit.sparkUp - this.z, !!box.knock);
     if (this.kind === 'zombie' || this.kind === 'soldier') fxBlood(this.x, this.y - hit.bloodUp - this.z, box.knock ? hit.knockBlood : hit.blood, dir);
@@ -152,7 +173,7 @@ export class Enemy extends Actor {
     this.landed = false;
     this.face = -dir;
     sfx('edie');
-    addScore(this.def.score || 0);
+    addScore(this.def.score || 0, this.struckBy);
     if (!this.boss) {
       const r = Math.random();
       if (r < FOE.drop.med) spawnItem(this.x, this.y, 'med');

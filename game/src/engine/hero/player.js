@@ -76,10 +76,11 @@ const HURT_TINT = 'rgba(255,70,70,0.55)';
 
 export class Player extends Actor {
   static STATES = Object.freeze(['walk', 'run', 'jump', 'land', 'attack', 'crouch', 'uncrouch', 'throw', 'special', 'hurt', 'down', 'dead', 'respawn', 'intro', 'victory']);
-  // controls: what he reads his input through (core/controls.js)
-  constructor(x, y, outfit, controls) {
+  // controls: what he reads his input through (core/controls.js); seat: his player, 1 or 2
+  constructor(x, y, outfit, controls, seat = 1) {
     super(x, y);
     this.ctl = controls;
+    this.seat = seat;
     this.team = 'player';
     this.hp = HERO.hp;
     this.maxHp = HERO.hp;
@@ -108,6 +109,7 @@ export class Player extends Actor {
   }
   get prefix() {
     // costume frames that could not be built leave the stage outfit, never an invisible hero
+    if (this.seat === 2) return G.costume2 && G.costume2.on && FR.hero_custom2_idle ? 'hero_custom2_' : this.basePrefix;
     return G.costume && G.costume.on && FR.hero_custom_idle ? 'hero_custom_' : this.basePrefix;
   }
   frame(pose) {
@@ -230,7 +232,7 @@ export class Player extends Actor {
       const box = { x0, x1, y: this.y, dy: a.dy, z0: this.z, z1: this.z + A.z1, dmg: a.dmg, kb: a.kb, stun: a.stun, knock: a.knock, dir: this.face };
       if (boxHits(this, box, WD.ents)) {
         setHitstop(a.knock ? A.knockHitstop : A.hitstop);
-        if (a.knock) rumble('blow');
+        if (a.knock) rumble('blow', this.seat);
       }
     }
     if (this.state !== 'attack') return;
@@ -285,7 +287,7 @@ export class Player extends Actor {
     const B = BLADES.stand;
     this.vx *= B.drag;
     this.vy = 0;
-    if (this.t === B.at) WD.ents.push(new PBlade(this.x + this.face * B.ahead, this.y, B.z, this.face));
+    if (this.t === B.at) WD.ents.push(new PBlade(this.x + this.face * B.ahead, this.y, B.z, this.face, this));
     if (this.t >= B.end) this.set('idle');
   }
   st_jump() {
@@ -308,7 +310,7 @@ export class Player extends Actor {
       const box = { x0, x1, y: this.y, dy: S.dy, z0: this.z - S.below, z1: this.z + S.z1, dmg: S.dmg, kb: S.kb, knock: true, dir: this.face };
       if (boxHits(this, box, WD.ents)) {
         setHitstop(S.hitstop);
-        rumble('blow');
+        rumble('blow', this.seat);
       }
     }
     if (this.state === 'jump' && this.vz < 0 && this.floorStop()) {
@@ -350,7 +352,7 @@ export class Player extends Actor {
   st_dead() {
     const D = HURT.dead;
     this.fall(D.g, D.air, D.floor);
-    if (this.t === D.lose) loseLife();
+    if (this.t === D.lose) loseLife(this);
   }
   st_respawn() {
     const R = HURT.respawn;
@@ -389,10 +391,10 @@ export class Player extends Actor {
     this.throwCd = BLADES.cd;
     sfx('throw');
     if (this.state === 'crouch') {
-      WD.ents.push(new PBlade(this.x + this.face * BLADES.duck.ahead, this.y, BLADES.duck.z, this.face));
+      WD.ents.push(new PBlade(this.x + this.face * BLADES.duck.ahead, this.y, BLADES.duck.z, this.face, this));
     } else if (this.state === 'jump') {
       this.airThrowT = BLADES.air.pose;
-      WD.ents.push(new PBlade(this.x + this.face * BLADES.air.ahead, this.y, this.z + BLADES.air.z, this.face));
+      WD.ents.push(new PBlade(this.x + this.face * BLADES.air.ahead, this.y, this.z + BLADES.air.z, this.face, this));
     } else {
       this.set('throw');
       this.vx = this.vy = 0;
@@ -434,11 +436,11 @@ export class Player extends Actor {
       this.vx = HURT.dead.vx * dir;
       sfx('die');
       this.combo = 0;
-      rumble('down');
+      rumble('down', this.seat);
       return;
     }
     react(this, box, dir, knock, kb);
-    if (knock) rumble('down');
+    if (knock) rumble('down', this.seat);
   }
   currentFrame() {
     const s = this.state, t = this.t;

@@ -45,6 +45,15 @@ const REGEN_BAR = { x: 348, y: 51, w: 60, h: 2, colour: '#7b43b6' };
 const SCORE = { x: 480, y: 8, size: 3, colour: '#fff', digits: 7 };
 const STAGE_NAME = { x: 480, y: 38, size: 1, colour: '#9d93b8' };
 const ENEMY = { y: 6, size: 2, colour: '#fff', barY: 26, w: 252, h: 14, bar: '#e8414f', back: '#2a0c10' };
+// Two players: player 2's panel mirrors player 1's on the right; both scores and the stage name share
+// the middle; the last enemy's bar drops below the top bar, between the panels; a player out of lives
+// has his panel say how to come back (blinking every other `blink` steps) or that he is out.
+const DUO = {
+  score1: { y: 4, size: 2, colour: '#fff' }, score2: { y: 22, size: 2, colour: '#79aaff' },
+  stage: { y: 42 },
+  enemy: { y: 60, size: 1, barY: 72, w: 200, h: 8 },
+  out: { x: 68, y: 24, size: 2, colour: '#ffe070', none: '#9d93b8', blink: 16, comeBack: 'PRESS START', gone: 'OUT' },
+};
 // The bottom bar: the boss's name and health, or GO >> blinking (every other `blink` steps) once a wave is beaten.
 const BOTTOM = { y: 482, h: 58, colour: '#000' };
 const BOSS = { x: 480, y: 488, size: 2, colour: '#e8414f', barX: 180, barY: 512, w: 600, h: 16, back: '#2a0c10' };
@@ -95,7 +104,8 @@ export function drawVignette(ctx, p) {
   ctx.restore();
 }
 
-export function bar(ctx, x, y, w, h, v, colour, back) {
+// fromRight: the bar fills from its right end (a mirrored panel's)
+export function bar(ctx, x, y, w, h, v, colour, back, fromRight) {
   const e = BAR.edge;
   ctx.fillStyle = BAR.edgeColour;
   ctx.fillRect(x - e, y - e, w + 2 * e, h + 2 * e);
@@ -103,10 +113,11 @@ export function bar(ctx, x, y, w, h, v, colour, back) {
   ctx.fillRect(x, y, w, h);
   const fw = Math.round(w * clamp(v, 0, 1));
   if (fw > 0) {
+    const fx = fromRight ? x + w - fw : x;
     ctx.fillStyle = colour;
-    ctx.fillRect(x, y, fw, h);
+    ctx.fillRect(fx, y, fw, h);
     ctx.fillStyle = BAR.sheen;
-    ctx.fillRect(x, y, fw, Math.min(BAR.sheenH, h));
+    ctx.fillRect(fx, y, fw, Math.min(BAR.sheenH, h));
   }
 }
 
@@ -154,6 +165,10 @@ function headPicture(collar) {
 
 function lifeColour(p) {
   const collar = COLLAR[p && p.outfit] || COLLAR_ELSE;
+  if (p && p.seat === 2) {
+    const c2 = G.costume2 && G.costume2.on && has('COSTUME') && typeof COSTUME.lifeColor === 'function' ? COSTUME.lifeColor(2) : '';
+    return c2 || collar;
+  }
   if (G.costume && G.costume.on && has('COSTUME') && typeof COSTUME.lifeColor === 'function') return COSTUME.lifeColor() || collar;
   return collar;
 }
@@ -176,20 +191,31 @@ export function drawAssistTag(ctx) {
   txt(ctx, TAG.text, TAG.x + TAG.pad, TAG.y + TAG.pad, TAG.size, TAG.colour);
 }
 
-function drawPortrait(ctx, p) {
+// A panel's places: player 1's as laid out above, player 2's mirrored against the right edge `r`.
+function side(mirror, r) {
+  return {
+    x: (x, w = 0) => (mirror ? r - x - w : x),
+    align: (a) => (!mirror ? a : a === 'right' ? 'left' : 'right'),
+    mirror,
+  };
+}
+const LEFT_SIDE = side(false, W);
+
+function drawPortrait(ctx, p, sd) {
   const P = PORTRAIT;
+  const x = sd.x(P.x, P.size);
   ctx.save();
   ctx.beginPath();
-  ctx.rect(P.x, P.y, P.size, P.size);
+  ctx.rect(x, P.y, P.size, P.size);
   ctx.clip();
   ctx.fillStyle = P.back;
-  ctx.fillRect(P.x, P.y, P.size, P.size);
-  spr(ctx, p.frame('idle'), P.at[0], P.at[1], { mul: P.mul });
+  ctx.fillRect(x, P.y, P.size, P.size);
+  spr(ctx, p.frame('idle'), sd.x(P.at[0]), P.at[1], sd.mirror ? { mul: P.mul, flip: true } : { mul: P.mul });
   ctx.restore();
   ctx.strokeStyle = P.edge;
   ctx.lineWidth = P.edgeW;
   // the edge's middle line half a pixel outside the picture
-  ctx.strokeRect(P.x - 0.5, P.y - 0.5, P.size + 1, P.size + 1);
+  ctx.strokeRect(x - 0.5, P.y - 0.5, P.size + 1, P.size + 1);
 }
 
 // The bars' values change on few frames: each bar is kept as a picture with every value it shows,
@@ -211,52 +237,97 @@ function layBar(ctx, pic, key, draw) {
 const topPic = keptBar(0, TOP.h);
 const bottomPic = keptBar(BOTTOM.y, BOTTOM.h);
 
-function topKey(p) {
+const scoreText = (book) => String(Math.max(0, Math.floor(book.score))).padStart(SCORE.digits, '0');
+// the enemy struck last, while its bar shows (a boss has its own at the bottom)
+function shownEnemy() {
+  const le = WD.lastEnemy;
+  return le && WD.lastEnemyT > 0 && !le.boss ? le : null;
+}
+// with two players, a player out of lives: his hero is not in the fight
+const sitsOut = (p) => G.players === 2 && !WD.players.includes(p);
+
+function panelKey(p, book) {
   const idle = p.frame('idle'), f = FR[idle];
   const full = p.sp >= SPECIAL.full;
-  const le = WD.lastEnemy, st = WD.stage;
-  const shown = le && WD.lastEnemyT > 0 && !le.boss;
   return [
-    has('PFont') && PFont, idle, f, f && ATL[f[F_SHEET]], G.credits, lifeColour(p), G.lives, p.hp, p.maxHp, p.sp,
-    full && !!(G.t & SP_BAR.blink), p.blades, p.blades < BLADE_MAX ? p.bladeT : 0, Math.max(0, Math.floor(G.score)),
-    st && st.label, st && st.name, shown ? hudRight() : null, shown ? le.name : null, shown ? le.hp : null, shown ? le.maxHp : null,
+    idle, f, f && ATL[f[F_SHEET]], lifeColour(p), book.lives, p.hp, p.maxHp, p.sp,
+    full && !!(G.t & SP_BAR.blink), p.blades, p.blades < BLADE_MAX ? p.bladeT : 0,
+    sitsOut(p) && G.credits > 0 && !(G.t & DUO.out.blink),
   ];
+}
+
+function topKey(p) {
+  const st = WD.stage, le = shownEnemy(), p2 = G.players === 2 ? WD.player2 : null;
+  return [
+    has('PFont') && PFont, G.credits, Math.max(0, Math.floor(G.score)), st && st.label, st && st.name,
+    le && !p2 ? hudRight() : null, le && !p2 ? le.name : null, le && !p2 ? le.hp : null, le && !p2 ? le.maxHp : null,
+    ...panelKey(p, G),
+    ...(p2 && G.p2 ? [hudRight(), Math.max(0, Math.floor(G.p2.score)), ...panelKey(p2, G.p2)] : []),
+  ];
+}
+
+// One player's panel: portrait, name, (player 1's) credits, lives, health, SP and blades; out of
+// lives, what brings him back.
+function drawPanel(ctx, p, book, sd) {
+  drawPortrait(ctx, p, sd);
+  txt(ctx, NAME.text, sd.x(NAME.x), NAME.y, NAME.size, NAME.colour, sd.align('left'));
+  if (!sd.mirror) txt(ctx, 'CREDIT ' + G.credits, CREDITS.x, CREDITS.y, CREDITS.size, G.credits > 0 ? CREDITS.colour : CREDITS.none);
+  drawLifeHead(ctx, p, sd.x(LIVES.headX, HEAD.size), LIVES.headY);
+  txt(ctx, 'x' + book.lives, sd.x(LIVES.x), LIVES.y, LIVES.size, LIVES.colour, sd.align('left'));
+  if (sitsOut(p)) {
+    const O = DUO.out, back = G.credits > 0;
+    if (!back || !(G.t & O.blink)) txt(ctx, back ? O.comeBack : O.gone, sd.x(O.x), O.y, O.size, back ? O.colour : O.none, sd.align('left'));
+    return;
+  }
+  bar(ctx, sd.x(HP_BAR.x, HP_BAR.w), HP_BAR.y, HP_BAR.w, HP_BAR.h, p.hp / p.maxHp, HP_BAR.colour, undefined, sd.mirror);
+  const full = p.sp >= SPECIAL.full;
+  const S = SP_BAR;
+  bar(ctx, sd.x(S.x, S.w), S.y, S.w, S.h, p.sp / SPECIAL.full, full && G.t & S.blink ? S.full : S.colour, S.back, sd.mirror);
+  txt(ctx, SP_LABEL.text, sd.x(SP_LABEL.x), SP_LABEL.y, SP_LABEL.size, full ? SP_LABEL.full : SP_LABEL.colour, sd.align('left'));
+  const B = BLADE_ROW;
+  for (let i = 0; i < BLADE_MAX; i++) {
+    ctx.save();
+    ctx.globalAlpha = i < p.blades ? 1 : B.gone;
+    drawBlade(ctx, sd.x(B.x + B.dx * i), B.y, sd.mirror ? -B.rot : B.rot, B.scale);
+    ctx.restore();
+  }
+  if (p.blades < BLADE_MAX) {
+    const R = REGEN_BAR, w = Math.round((R.w * p.bladeT) / BLADE_REGEN);
+    ctx.fillStyle = R.colour;
+    ctx.fillRect(sd.x(R.x, w), R.y, w, R.h);
+  }
 }
 
 function drawTopBar(ctx, p) {
   ctx.fillStyle = TOP.colour;
   ctx.fillRect(0, 0, W, TOP.h);
-  drawPortrait(ctx, p);
-  txt(ctx, NAME.text, NAME.x, NAME.y, NAME.size, NAME.colour);
-  txt(ctx, 'CREDIT ' + G.credits, CREDITS.x, CREDITS.y, CREDITS.size, G.credits > 0 ? CREDITS.colour : CREDITS.none);
-  drawLifeHead(ctx, p, LIVES.headX, LIVES.headY);
-  txt(ctx, 'x' + G.lives, LIVES.x, LIVES.y, LIVES.size, LIVES.colour);
-  bar(ctx, HP_BAR.x, HP_BAR.y, HP_BAR.w, HP_BAR.h, p.hp / p.maxHp, HP_BAR.colour);
-  const full = p.sp >= SPECIAL.full;
-  const S = SP_BAR;
-  bar(ctx, S.x, S.y, S.w, S.h, p.sp / SPECIAL.full, full && G.t & S.blink ? S.full : S.colour, S.back);
-  txt(ctx, SP_LABEL.text, SP_LABEL.x, SP_LABEL.y, SP_LABEL.size, full ? SP_LABEL.full : SP_LABEL.colour);
-  const B = BLADE_ROW;
-  for (let i = 0; i < BLADE_MAX; i++) {
-    ctx.save();
-    ctx.globalAlpha = i < p.blades ? 1 : B.gone;
-    drawBlade(ctx, B.x + B.dx * i, B.y, B.rot, B.scale);
-    ctx.restore();
+  drawPanel(ctx, p, G, LEFT_SIDE);
+  const st = WD.stage, p2 = G.players === 2 ? WD.player2 : null;
+  if (p2 && G.p2) {
+    drawPanel(ctx, p2, G.p2, side(true, hudRight() + RIGHT.margin));
+    const D = DUO;
+    txt(ctx, scoreText(G), SCORE.x, D.score1.y, D.score1.size, D.score1.colour, 'center');
+    txt(ctx, scoreText(G.p2), SCORE.x, D.score2.y, D.score2.size, D.score2.colour, 'center');
+    if (st) txt(ctx, st.label + ' - ' + st.name, STAGE_NAME.x, D.stage.y, STAGE_NAME.size, STAGE_NAME.colour, 'center');
+    return;
   }
-  if (p.blades < BLADE_MAX) {
-    const R = REGEN_BAR;
-    ctx.fillStyle = R.colour;
-    ctx.fillRect(R.x, R.y, Math.round((R.w * p.bladeT) / BLADE_REGEN), R.h);
-  }
-  txt(ctx, String(Math.max(0, Math.floor(G.score))).padStart(SCORE.digits, '0'), SCORE.x, SCORE.y, SCORE.size, SCORE.colour, 'center');
-  const st = WD.stage;
+  txt(ctx, scoreText(G), SCORE.x, SCORE.y, SCORE.size, SCORE.colour, 'center');
   if (st) txt(ctx, st.label + ' - ' + st.name, STAGE_NAME.x, STAGE_NAME.y, STAGE_NAME.size, STAGE_NAME.colour, 'center');
-  const le = WD.lastEnemy;
-  if (le && WD.lastEnemyT > 0 && !le.boss) {
+  const le = shownEnemy();
+  if (le) {
     const xr = hudRight();
     txt(ctx, le.name || '', xr, ENEMY.y, ENEMY.size, ENEMY.colour, 'right');
     bar(ctx, xr - ENEMY.w, ENEMY.barY, ENEMY.w, ENEMY.h, Math.max(0, le.hp) / le.maxHp, ENEMY.bar, ENEMY.back);
   }
+}
+
+// Two players: the last enemy's name and bar between the panels, just under the top bar.
+function drawDuoEnemy(ctx) {
+  const le = shownEnemy();
+  if (!le) return;
+  const E = DUO.enemy;
+  txt(ctx, le.name || '', SCORE.x, E.y, E.size, ENEMY.colour, 'center');
+  bar(ctx, SCORE.x - E.w / 2, E.barY, E.w, E.h, Math.max(0, le.hp) / le.maxHp, ENEMY.bar, ENEMY.back);
 }
 
 function drawBossBar(ctx, boss) {
@@ -299,6 +370,7 @@ export function renderHUD(ctx) {
   const p = WD.player;
   if (!p) return;
   layBar(ctx, topPic, topKey(p), (g) => drawTopBar(g, p));
+  if (G.players === 2 && WD.player2) drawDuoEnemy(ctx);
   drawBottomBar(ctx);
   const msg = WD.msg;
   if (msg && msg.t > 0) drawWarning(ctx, msg);

@@ -4,6 +4,7 @@ import { FR, H, IMG, W, clamp, rnd } from '../core/frame.js';
 import { G, WD } from '../core/state.js';
 import { spr } from '../gfx/sprites.js';
 import { guard } from '../core/errors.js';
+import { heroes } from '../core/kit.js';
 import { CLEAR_SCREEN_AT, CLEAR_TEXT_FROM, INTRO, introFrame } from '../world/world.js';
 import { LAYER, drawFx, holdBubbles, layBubbles } from '../actors/actors.js';
 import { BANNERS, FONT_LINE, drawVignette, renderHUD } from './hud.js';
@@ -13,6 +14,13 @@ import { drawDarkness, drawGrass, drawLampLight, drawLamps, drawRain } from '../
 import { flashScale, shakeScale } from '../core/comfort.js';
 
 const PAPER_H = 0.7;   // a scrap of paper is this much as high as wide
+
+// the hero the red beat of low health is for: with two, the one with the smaller share left
+function lowestHero() {
+  const hs = heroes();
+  if (hs.length < 2) return WD.player;
+  return hs.reduce((a, b) => (b.hp / b.maxHp < a.hp / a.maxHp ? b : a));
+}
 
 function drawParts(ctx, view, bg) {
   const cam = view.camX;
@@ -113,6 +121,6 @@ export function renderFight(ctx, view) {
     ctx.fillRect(0, 0, W, H);
     ctx.restore();
   }
-  drawVignette(ctx, WD.player);
+  drawVignette(ctx, lowestHero());
   renderHUD(ctx);
 }

@@ -1,10 +1,10 @@
 // Items that drop (med kits, extra lives, blades) and the ducks.
 import { has } from '../../shared/services.js';
 import { rint, rnd, sign } from '../core/frame.js';
-import { G, WD } from '../core/state.js';
+import { WD, bookOf } from '../core/state.js';
 import { spr } from '../gfx/sprites.js';
 import { newCanvas, paintRows } from '../gfx/pixels.js';
-import { clampY, sfx, yBot, yTop } from '../core/kit.js';
+import { clampY, heroes, nearestHero, sfx, yBot, yTop } from '../core/kit.js';
 import { Actor, floorEllipse, fxText } from '../actors/actors.js';
 
 // Tables first. A dropped item pops up at `vz` and falls back under `g`; it lasts `life` steps,
@@ -56,9 +56,10 @@ export class Item extends Actor {
         this.bounce = false;
       }
     }
-    const p = WD.player;
     const R = ITEM.reach;
-    if (p && p.state !== 'dead' && Math.abs(p.x - this.x) < R.x && Math.abs(p.y - this.y) < R.y && p.z < R.z) {
+    // it goes to the hero who takes it
+    const p = heroes().find((h) => h.state !== 'dead' && Math.abs(h.x - this.x) < R.x && Math.abs(h.y - this.y) < R.y && h.z < R.z);
+    if (p) {
       this.remove = true;
       pickup(this.type, p);
       return;
@@ -123,7 +124,7 @@ function pickup(type, p) {
     sfx('pickup');
     fxText(p.x, p.y - P.textUp, 'FULL HP', P.healColour);
   } else if (type === 'oneup') {
-    G.lives += 1;
+    bookOf(p).lives += 1;
     sfx('oneup');
     fxText(p.x, p.y - P.textUp, '1UP', P.lifeColour);
   }
@@ -143,7 +144,7 @@ export class Duck extends Actor {
   }
   update() {
     this.t++;
-    const p = WD.player;
+    const p = nearestHero(this);
     const D = DUCK;
     if (p && Math.abs(p.x - this.x) < D.scare.x && Math.abs(p.y - this.y) < D.scare.y) {
       if (this.flee <= 0) sfx('quack');

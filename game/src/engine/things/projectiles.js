@@ -3,7 +3,7 @@ import { W, rnd } from '../core/frame.js';
 import { WD } from '../core/state.js';
 import { spr } from '../gfx/sprites.js';
 import { newCanvas, paintRows } from '../gfx/pixels.js';
-import { sfx } from '../core/kit.js';
+import { heroes, sfx } from '../core/kit.js';
 import { Actor, DEFAULT_HH, floorEllipse, fxBurst, fxSpark, fxText, hitPoints, setHitstop } from '../actors/actors.js';
 
 export const GUN_Z = 88;   // a soldier's gun barrel above his feet: where bullets fly
@@ -43,7 +43,11 @@ function dodged(shot, p) {
   if (shot.dodgedOnce) return;
   shot.dodgedOnce = true;
   fxText(p.x, p.y - DODGE.up, 'DODGE', DODGE.colour);
-  hitPoints(DODGE.points);
+  hitPoints(DODGE.points, p);
+}
+// The first hero a shot reaches (reach, depth, under: how near it must be and below what height).
+function heroReached(shot, reach, depth, under) {
+  return heroes().find((p) => Math.abs(p.x - shot.x) < reach && Math.abs(p.y - shot.y) < depth && p.z < under);
 }
 const offScreen = (x, m) => x < WD.camX - m || x > WD.camX + W + m;
 
@@ -66,8 +70,8 @@ export class Orb extends Actor {
   update() {
     this.t++;
     this.x += this.dir * this.speed;
-    const p = WD.player;
-    if (p && Math.abs(p.x - this.x) < ORB.reach && Math.abs(p.y - this.y) < ORB.depth && p.z < ORB.under) {
+    const p = heroReached(this, ORB.reach, ORB.depth, ORB.under);
+    if (p) {
       if (p.ducking) dodged(this, p);
       else {
         p.takeHit({ dmg: this.dmg, kb: ORB.hit.kb, stun: ORB.hit.stun, dir: this.dir }, this);
@@ -78,12 +82,12 @@ export class Orb extends Actor {
     }
     if (offScreen(this.x, ORB.out)) this.remove = true;
   }
-  takeHit() {
+  takeHit(box, src) {
     if (this.remove) return;
     this.remove = true;
     fxBurst(this.x, this.y - this.z, ORB.colour, ORB.popBurst[0], ORB.popBurst[1]);
     sfx('pop');
-    hitPoints(ORB.popPoints);
+    hitPoints(ORB.popPoints, src);
   }
   draw(ctx, view) {
     const d = view.at(this);
@@ -108,8 +112,8 @@ export class Bullet extends Actor {
   update() {
     this.t++;
     this.x += BULLET.speed * this.dir;
-    const p = WD.player;
-    if (p && Math.abs(p.x - this.x) < BULLET.reach && Math.abs(p.y - this.y) < BULLET.depth && p.z < BULLET.under) {
+    const p = heroReached(this, BULLET.reach, BULLET.depth, BULLET.under);
+    if (p) {
       if (p.ducking) dodged(this, p);
       else {
         p.takeHit({ dmg: this.dmg, kb: BULLET.hit.kb, stun: BULLET.hit.stun, dir: this.dir }, this);
@@ -135,8 +139,10 @@ export class Bullet extends Actor {
 
 export class PBlade extends Actor {
   static STATES = Object.freeze(['fly']);
-  constructor(x, y, z, dir) {
+  // owner: the hero who threw it, who is credited with its blow
+  constructor(x, y, z, dir, owner) {
     super(x, y);
+    this.owner = owner || null;
     this.team = 'pproj';
     this.hittable = false;
     this.z = z;
@@ -161,7 +167,7 @@ export class PBlade extends Actor {
       if (Math.abs(e.x - this.x) > (e.w != null ? e.w : BLADE.reachW) * m + BLADE.reach) continue;
       const hh = e.hh != null ? e.hh : DEFAULT_HH;
       if (this.z < e.z - BLADE.zPad || this.z > e.z + hh * m + BLADE.zPad) continue;
-      e.takeHit({ dmg: BLADE.hit.dmg, kb: BLADE.hit.kb, stun: BLADE.hit.stun, dir: this.dir, blade: true }, WD.player);
+      e.takeHit({ dmg: BLADE.hit.dmg, kb: BLADE.hit.kb, stun: BLADE.hit.stun, dir: this.dir, blade: true }, this.owner || WD.player);
       this.remove = true;
       fxSpark(this.x, this.y - this.z, false);
       sfx('blade');

@@ -1,13 +1,14 @@
 // The fight's world: stage start and the wake-up intro, camera, waves, clear, the world step.
 import { call } from '../../shared/services.js';
 import { IMG, W, clamp, rint, rnd } from '../core/frame.js';
-import { G, WD } from '../core/state.js';
+import { G, TWO, WD, bookOf } from '../core/state.js';
 import { setMode } from '../core/mode.js';
-import { ask, sfx } from '../core/kit.js';
+import { ask, clampY, diffRow, heroes, inp, sfx } from '../core/kit.js';
 import { stageList } from '../../shared/stages.js';
 import { spawnEnemy } from '../actors/kinds.js';
 import { HERO, Player } from '../hero/player.js';
-import { mergedControls } from '../core/controls.js';
+import { LIFE_EVERY, isOut } from '../hero/score.js';
+import { mergedControls, seatControls } from '../core/controls.js';
 import { freshFight } from '../core/assist.js';
 import { Bullet } from '../things/projectiles.js';
 import { spawnDucks, spawnItem } from '../things/items.js';
@@ -33,6 +34,9 @@ const CARRY_LEAST = 60;
 const SHAKE_FADE = 0.86, SHAKE_LEAST = 0.4;
 const COIN = 0.5;                      // an even chance: which of two colours
 const DROP_IN_Z = 260, DROP_IN_INVUL = 60;
+// A second hero drops in `beside` px from the first (behind him where the screen has room), `front` px
+// nearer; the camera lets the leading hero go no further than keeps the other `edge` px inside.
+const JOIN = { beside: 70, room: 60, front: 16 };
 
 // The wake-up intro: [frame, steps]; 36 entries, 330 steps.
 export const INTRO = (() => {
@@ -78,16 +82,27 @@ export function startStage(i) {
   WD.lastEnemy = null;
   WD.lastEnemyT = 0;
   WD.msg = null;
+  WD.padLost = 0;
+  WD.bonusPaid = false;
   // a game from nothing (new, retried or continued) starts at full health and clean of assists;
-  // the next stage of a game carries the hero's health over
-  const old = WD.freshGame ? null : WD.player;
+  // the next stage of a game carries each hero's health over
+  const olds = WD.freshGame ? [] : [WD.player, WD.player2];
   if (WD.freshGame) freshFight();
   WD.freshGame = false;
-  const carry = old && old.state !== 'dead' && !old.dead ? old.hp : HERO.hp;
-  const p = new Player(st.start.x, st.start.y, st.outfit, mergedControls);
-  p.hp = i === 0 ? HERO.hp : Math.max(CARRY_LEAST, carry);
+  const health = (old) => {
+    const carry = old && old.state !== 'dead' && !old.dead ? old.hp : HERO.hp;
+    return i === 0 ? HERO.hp : Math.max(CARRY_LEAST, carry);
+  };
+  const p = new Player(st.start.x, st.start.y, st.outfit, controlsFor(1), 1);
+  p.hp = health(olds[0]);
   WD.player = p;
-  WD.ents.push(p);
+  WD.player2 = null;
+  WD.players = [];
+  if (!isOut(1)) {
+    WD.players.push(p);
+    WD.ents.push(p);
+  }
+  call('Input', 'setPlayers', G.players);
   for (const it of st.items || []) {
     const item = spawnItem(it.x, it.y, it.type);
     item.bounce = false;
@@ -102,15 +117,123 @@ export function startStage(i) {
     WD.bedShown = true;
   } else {
     WD.bedShown = false;
-    p.set('respawn');
-    p.z = DROP_IN_Z;
-    p.vz = 0;
-    p.invul = DROP_IN_INVUL;
+    dropIn(p);
+  }
+  // player 2 comes along (on the wake-up stage, once player 1 is up)
+  if (G.players === 2 && !isOut(2)) {
+    const p2 = heroFor(2, p);
+    p2.hp = health(olds[1]);
+    if (st.intro !== 'bed') bringIn(p2);
   }
   // the lamps, the dark and the rain start afresh
   makeLamps(st);
   call('SND', 'ensureMusic', st.track || 'music.mp3', true);
   setMode('play');
+}
+
+function controlsFor(seat) {
+  return G.players === 2 ? seatControls(seat) : mergedControls;
+}
+
+// The entrance of a hero: he drops from above, unhurtable for a moment.
+function dropIn(p) {
+  p.set('respawn');
+  p.z = DROP_IN_Z;
+  p.vz = 0;
+  p.invul = DROP_IN_INVUL;
+}
+
+// A fresh hero for a seat, beside another (placed, not yet in the fight).
+function heroFor(seat, beside) {
+  const st = WD.stage;
+  const left = beside.x - JOIN.beside;
+  const x = left >= WD.camX + JOIN.room ? left : beside.x + JOIN.beside;
+  const h = new Player(x, clampY(x, beside.y + JOIN.front), st.outfit, controlsFor(seat), seat);
+  h.face = beside.face || 1;
+  if (seat === 2) WD.player2 = h;
+  else WD.player = h;
+  return h;
+}
+
+function bringIn(h) {
+  dropIn(h);
+  WD.players.push(h);
+  WD.ents.push(h);
+}
+
+// Whom a newcomer drops in beside: a hero in the fight, else player 1's place.
+const anchor = () => heroes()[0] || WD.player;
+
+// Player 2 joins the fight being played: his own score and lives, his hero dropping in beside.
+export function joinPlayer2(device) {
+  if (!WD.stage || !WD.player) return false;
+  call('Input', 'join', device);
+  G.players = 2;
+  G.p2 = { score: 0, lives: diffRow().lives, nextLife: LIFE_EVERY, out: false };
+  call('Input', 'setPlayers', 2);
+  call('COSTUME', 'build', false, 2);
+  WD.player.ctl = seatControls(1);
+  bringIn(heroFor(2, anchor()));
+  sfx('oneup');
+  return true;
+}
+
+// Player 2 leaves: his hero goes, player 1 plays on alone with everything he had (out of lives
+// himself, that is the game over a lone player would have had).
+export function dropPlayer2() {
+  const h = WD.player2;
+  WD.ents = WD.ents.filter((e) => e !== h);
+  WD.player2 = null;
+  G.players = 1;
+  G.p2 = null;
+  const p = WD.player;
+  WD.players = p && !G.out ? [p] : [];
+  if (p) p.ctl = mergedControls;
+  call('Input', 'leave');
+  call('Input', 'setPlayers', 1);
+  if (G.out) {
+    G.out = false;
+    setMode('over');
+    call('SND', 'stopMusic');
+    call('UI', 'gameOver');
+  }
+}
+
+// A player out of lives comes back with start while the other plays: it costs a continue, and he
+// starts again with fresh lives and no score, as a continue does. True when a start was used so.
+function comeBack() {
+  if (G.players !== 2 || !(G.credits > 0)) return false;
+  for (const seat of [1, 2]) {
+    if (!isOut(seat) || !seatControls(seat).pressed('start')) continue;
+    const book = bookOf({ seat });
+    G.credits -= 1;
+    book.out = false;
+    book.lives = diffRow().lives;
+    book.score = 0;
+    bringIn(heroFor(seat, anchor()));
+    sfx('oneup');
+    return true;
+  }
+  return false;
+}
+
+// Joining mid-fight: a second controller's start or player 2's keys' start, noted by the input service.
+function takeJoin() {
+  const I = inp();
+  const j = I && typeof I.joinPress === 'function' ? I.joinPress() : null;
+  if (!j || G.players === 2 || WD.clearT >= 0 || WD.introSeq || WD.player.state === 'intro') return false;
+  return joinPlayer2(j);
+}
+
+// A joined player's controller unplugged: the fight waits for it, or for him to go on without.
+function padLost() {
+  const I = inp();
+  const lost = G.players === 2 && I && typeof I.lostSeats === 'function' ? I.lostSeats() : [];
+  const seat = lost.find((n) => n === 1 || n === 2);
+  if (!seat) return false;
+  WD.padLost = seat;
+  call('UI', 'padLost', seat);
+  return true;
 }
 
 export function introFrame() {
@@ -145,14 +268,24 @@ function updateIntro() {
     WD.introSeq = null;
     p.say(INTRO_LINE[0], INTRO_LINE[1]);
     sfx('land');
+    const p2 = WD.player2;
+    if (p2 && !WD.players.includes(p2) && !isOut(2)) bringIn(heroFor(2, p));
   }
+}
+
+// The camera follows the leading hero, but never so far that the one behind leaves the screen.
+function camTarget(p) {
+  const hs = heroes();
+  if (hs.length < 2) return p.x - CAM_LEAD;
+  const lead = Math.max(...hs.map((h) => h.x)), last = Math.min(...hs.map((h) => h.x));
+  return Math.min(lead - CAM_LEAD, last - HERO.edge);
 }
 
 function updateCamera() {
   const st = WD.stage, p = WD.player;
   const maxCam = st.width - W;
   if (!WD.lock && p) {
-    const target = clamp(p.x - CAM_LEAD, 0, maxCam);
+    const target = clamp(camTarget(p), 0, maxCam);
     if (target > WD.camX) WD.camX = Math.min(target, WD.camX + CAM_SPEED);
   }
   const wave = (st.waves || [])[WD.waveIdx];
@@ -162,6 +295,7 @@ function updateCamera() {
     WD.wave = wave;
     WD.goT = 0;
     WD.pending = (wave.spawn || []).map((o) => ({ type: o[0], side: o[1], due: WD.stageT + (o[2] || 0), boss: false }));
+    if (G.players === 2) WD.pending = withExtras(WD.pending);
     if (wave.boss) {
       WD.pending.unshift({ type: wave.boss, side: 1, due: WD.stageT + BOSS_DELAY, boss: true });
       sfx('roar');
@@ -170,6 +304,15 @@ function updateCamera() {
       if (st.rainBoss) startRain();
     }
   }
+}
+
+// Two players meet more enemies: every so many orders of a wave, one more of its kind from the other side.
+function withExtras(orders) {
+  const more = [];
+  orders.forEach((o, k) => {
+    if ((k + 1) % TWO.extraEvery === 0) more.push({ ...o, side: -o.side || 1, due: o.due + TWO.extraAfter });
+  });
+  return orders.concat(more);
 }
 
 // An enemy that is still leaving (the clown's burst and flight) holds the wave until it is gone.
@@ -207,8 +350,7 @@ function updateWaves() {
 
 export function beginClear() {
   WD.clearT = 0;
-  const p = WD.player;
-  if (p) {
+  for (const p of heroes()) {
     p.set('victory');
     p.invul = CLEAR.invul;
     p.say(CLEAR.line, CLEAR.lineSteps);
@@ -233,10 +375,12 @@ function ambient() {
 }
 
 export function worldStep() {
-  if (ask('pausePressed') && WD.clearT < 0) {
+  const started = WD.stage && (takeJoin() || comeBack());
+  if (!started && ask('pausePressed') && WD.clearT < 0) {
     call('UI', 'pause');
     return;
   }
+  if (padLost()) return;
   if (G.hitstop > 0) {
     G.hitstop--;
     return;

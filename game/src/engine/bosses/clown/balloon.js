@@ -1,7 +1,6 @@
 // The clown's balloons: they home in on the player and pop on touch, on any hit, or of old age.
 import { sign } from '../../core/frame.js';
-import { WD } from '../../core/state.js';
-import { sfx } from '../../core/kit.js';
+import { nearestHero, sfx } from '../../core/kit.js';
 import { Actor, floorEllipse, fxBurst, hitPoints } from '../../actors/actors.js';
 import { paintRows } from '../../gfx/pixels.js';
 import { BALLOON, BALLOON_ROWS } from './data.js';
@@ -30,7 +29,7 @@ export class Balloon extends Actor {
   update() {
     if (this.popped) return;
     this.t++;
-    const p = WD.player;
+    const p = nearestHero(this);
     if (p) {
       this.x += BALLOON.side * sign(p.x - this.x);
       this.y += BALLOON.depth * sign(p.y - this.y);
@@ -44,10 +43,10 @@ export class Balloon extends Actor {
     }
     if (this.t >= BALLOON.life) this.pop();
   }
-  takeHit() {
+  takeHit(box, src) {
     if (this.popped) return;
     this.pop();
-    hitPoints(BALLOON.score);
+    hitPoints(BALLOON.score, src);
   }
   pop() {
     if (this.popped) return;

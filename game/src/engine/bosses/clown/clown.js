@@ -103,7 +103,7 @@ export class Clown extends Enemy {
     this.stepTurn();
     if (!this.dead) this.callAdds();
     const f = this['st_' + this.state];
-    if (f) f.call(this, WD.player);
+    if (f) f.call(this, this.P);
     this.vx = this.vy = 0;
     this.settle();
   }
@@ -335,7 +335,8 @@ export class Clown extends Enemy {
       return;
     }
     const dmg = box.dmg * (src && src.team === 'player' ? diffRow().pdmg : 1) * (this.state === 'stuck' ? STUCK_MUL : FLOAT_MUL);
-    bookHit(this, dmg, CLOWN_HIT);
+    if (src && src.team === 'player') this.struckBy = src;
+    bookHit(this, dmg, CLOWN_HIT, src);
     const H = CLOWN_HIT;
     fxSpark(this.cx - H.back * dir, this.cy + rnd(H.dy[0], H.dy[1]), !!box.knock);
     fxBurst(this.cx, this.cy + H.puffDown, HIT_PUFF[Math.floor(Math.random() * HIT_PUFF.length)], H.puff[0], H.puff[1]);
@@ -352,7 +353,7 @@ export class Clown extends Enemy {
     this.turn = null;
     this.xs = 1;
     this.set('die');
-    addScore(this.def.score || 0);
+    addScore(this.def.score || 0, this.struckBy);
     sfx('roar');
     rumble('boss');
     this.say(DIE.line, CT.sayDie);

@@ -91,7 +91,10 @@ export class Demon extends Enemy {
     const p = this.P;
     if (--this.handCd <= 0) {
       this.handCd = rint(DEVIL.handEvery[0], DEVIL.handEvery[1]);
-      if (this.hands < DEVIL.maxHands && p) this.raiseHand(p);
+      if (this.hands < DEVIL.maxHands && p) {
+        this.raiseHand(p);
+        this.aimNext = true;
+      }
     }
     if (this.awake % DEVIL.shadeEvery === DEVIL.shadeAt && this.livingShades() < DEVIL.maxShades) {
       spawnEnemy('shade', Math.random() < COIN ? -1 : 1);
@@ -119,15 +122,17 @@ export class Demon extends Enemy {
     return WD.ents.filter((e) => e.kind === 'shade' && !e.dead && !e.remove).length;
   }
   // the only way the devil is hurt: blows on its hands, passed on
-  damage(d) {
+  // by: the hero whose blow it was
+  damage(d, by) {
     if (this.dead) return;
-    bookHit(this, d, DEVIL_HIT);
+    if (by && by.team === 'player') this.struckBy = by;
+    bookHit(this, d, DEVIL_HIT, by);
     shake(DEVIL.hitShake);
     if (this.hp > 0) return;
     this.hp = 0;
     this.dead = true;
     this.set('dead');
-    addScore(this.def.score || 0);
+    addScore(this.def.score || 0, this.struckBy);
     sfx('roar');
     screenFlash(DEVIL.deathFlash[0], DEVIL.deathFlash[1]);
     shake(DEVIL.deathShake);

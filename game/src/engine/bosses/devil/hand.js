@@ -1,7 +1,7 @@
 // The devil's hands that erupt from the ground and its flaming skulls.
 import { clamp, rint, rnd, sign } from '../../core/frame.js';
 import { WD } from '../../core/state.js';
-import { clampY, diffRow, sfx } from '../../core/kit.js';
+import { clampY, diffRow, heroes, sfx } from '../../core/kit.js';
 import { Enemy } from '../../foes/enemy.js';
 import { Actor, bookHit, ellipse, floorEllipse, fxBurst, fxSpark, setHitstop, shake } from '../../actors/actors.js';
 import { drawHand, drawSkull } from './art.js';
@@ -115,14 +115,14 @@ export class Hand extends Enemy {
   onRemove() {
     if (this.demon && this.demon.hands > 0) this.demon.hands--;
   }
-  takeHit(box) {
+  takeHit(box, src) {
     if (!this.hittable || this.state === 'sink' || this.remove) return;
     const dmg = box && box.dmg ? box.dmg : 0;
-    bookHit(this, dmg, HAND_HIT);
+    bookHit(this, dmg, HAND_HIT, src);
     fxSpark(this.x, this.y - HAND.sparkUp, true);
     sfx('hit');
     setHitstop(HAND.hitstop);
-    if (this.demon) this.demon.damage(Math.round(dmg * HAND.amp * diffRow().pdmg));
+    if (this.demon) this.demon.damage(Math.round(dmg * HAND.amp * diffRow().pdmg), src);
     if (this.hp <= 0) {
       this.sink();
       fxBurst(this.x, this.y - HAND.burstUp, HAND.burst[0], HAND.burst[1], HAND.burst[2]);
@@ -202,9 +202,10 @@ export class Fireball extends Actor {
         life: rint(E.life[0], E.life[1]), c: Math.random() < COIN ? E.colours[0] : E.colours[1], s: E.size,
       });
     }
-    const p = WD.player;
-    if (p && Math.abs(p.x - tx) < BLAST.dx && Math.abs(p.y - ty) < BLAST.dy && p.z < BLAST.z) {
-      p.takeHit({ dmg: BLAST.dmg, kb: BLAST.kb, knock: true, dir: sign(p.x - tx) }, this);
+    for (const p of heroes()) {
+      if (Math.abs(p.x - tx) < BLAST.dx && Math.abs(p.y - ty) < BLAST.dy && p.z < BLAST.z) {
+        p.takeHit({ dmg: BLAST.dmg, kb: BLAST.kb, knock: true, dir: sign(p.x - tx) }, this);
+      }
     }
   }
   takeHit() {}
