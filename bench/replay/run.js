@@ -21,6 +21,7 @@ const path = require('path');
 const { loadPage } = require('../../tests/unit/harness');
 const { FakeCanvas } = require('../../tests/unit/fakes/canvas');
 const { seeded } = require('../../tests/unit/fight-kit');
+const { fightBot, runBot } = require('./bot');
 
 const args = process.argv.slice(2);
 const opt = (name) => {
@@ -102,46 +103,6 @@ function runLine(w, sounds) {
   const head = [w.G.mode, R.t, r6(R.camX), r6(R.dist), r6(R.v), R.zi, R.coins, R.kills, R.score, R.go, R.ended].map(r6).join(' ');
   const things = (R.things || []).map((o) => (o.kind || o.type) + '@' + r6(o.x) + ',' + r6(o.y)).join(';');
   return head + ' | ' + actorText(R.p) + ' | ' + things + ' | ' + sounds.splice(0).join(',');
-}
-
-// ---- the bot: presses from its own random source, aimed by what it sees ----
-
-function fightBot(rand) {
-  const held = new Set();
-  return (w) => {
-    const p = w.WD.player;
-    const want = new Set();
-    if (p) {
-      let near = null;
-      for (const e of w.WD.ents) {
-        if (e.team !== 'enemy' || e.dead || e.isProj) continue;
-        if (!near || Math.abs(e.x - p.x) < Math.abs(near.x - p.x)) near = e;
-      }
-      const tx = near ? near.x : p.x + 400;
-      const ty = near ? near.y : p.y;
-      const dx = tx - p.x, dy = ty - p.y;
-      if (Math.abs(dx) > 90 || !near) want.add(dx > 0 ? 'right' : 'left');
-      if (Math.abs(dy) > 12) want.add(dy > 0 ? 'down' : 'up');
-      const roll = rand();
-      if (near && Math.abs(dx) < 160 && roll < 0.5) want.add('attack');
-      else if (roll < 0.53) want.add('jump');
-      else if (roll < 0.545) want.add('blade');
-      else if (roll < 0.55) want.add('special');
-      else if (roll < 0.56) want.add('crouch');
-    }
-    // a held action is let go every other step, so each wanted press is a new press
-    for (const a of [...held]) { w.Input.kb[a] = false; held.delete(a); }
-    for (const a of want) if (!['attack', 'jump', 'blade', 'special'].includes(a) || w.G.t % 2 === 0) { w.Input.kb[a] = true; held.add(a); }
-  };
-}
-function runBot(rand) {
-  return (w) => {
-    for (const a of ['jump', 'crouch', 'attack', 'up']) w.Input.kb[a] = false;
-    const roll = rand();
-    if (roll < 0.05) w.Input.kb.jump = true;
-    else if (roll < 0.08) w.Input.kb.crouch = true;
-    else if (roll < 0.12) w.Input.kb.attack = true;
-  };
 }
 
 // ---- the scenarios ----

@@ -263,13 +263,20 @@ test('two players meet tougher enemies and more of them', async () => {
   const { f } = await duo();
   const base = f.win.ENEMY.zA.hp;
   const e = f.enemy('zA', 500, 440);
-  assert.equal(e.maxHp, Math.round(Math.round(base * f.win.GAME.DIFF[f.G.diff].ehp) * 1.5));
+  const TWO = f.dbg.TWO;
+  assert.ok(TWO.hp > 1 && TWO.bossHp > 1);
+  assert.equal(e.maxHp, Math.round(Math.round(base * f.win.GAME.DIFF[f.G.diff].ehp) * TWO.hp));
+  const boss = f.enemy('kalehpook', 600, 440);
+  assert.equal(boss.maxHp, Math.round(Math.round(f.win.ENEMY.kalehpook.hp * f.win.GAME.DIFF[f.G.diff].ehp) * TWO.bossHp));
+  boss.remove = true;
+  e.remove = true;
+  f.WD.ents = f.WD.ents.filter((x) => !x.remove);
   const wave = (f.WD.stage.waves || [])[0];
   f.WD.camX = wave.at;
   f.WD.lock = false;
   f.step();
   const orders = (wave.spawn || []).length;
-  assert.equal(f.WD.pending.length + f.WD.ents.filter((x) => x.team === 'enemy').length - 1, orders + Math.floor(orders / 2));
+  assert.equal(f.WD.pending.length + f.WD.ents.filter((x) => x.team === 'enemy').length, orders + Math.floor(orders / TWO.extraEvery));
 });
 
 test('the stage-clear tally pays each player his own health bonus once', async () => {

@@ -1,7 +1,7 @@
 // The engine's boot and its published services: G, WD and GAME.
 import { call, has } from '../shared/services.js';
 import { $, ATL, FR, IMG, ctx } from './core/frame.js';
-import { DIFF, G, WD } from './core/state.js';
+import { DIFF, G, TWO, WD } from './core/state.js';
 import { loadSave, runBest, save } from './core/save.js';
 import { clearSpriteCache, effCanvas, eyeGlow, spr, sprH } from './gfx/sprites.js';
 import { allStagesReady, loadStages, loadTitle, needStage, stageProgress, stageReady, titlePictures } from './pictures.js';
@@ -134,7 +134,7 @@ const GAME = {
   payBonus,
   joinPlayer2,
   dropPlayer2,
-  dbg: { View, titlePictures, step, render, eyeGlow, effCanvas, spawnEnemy, yTop, yBot, clampY, addScore, boxHits, loseLife, beginClear, spawnItem, renderHUD, PATK, COMBO, Player, Zombie, Shade, Soldier, Orb, Bullet, PBlade, Item, Duck, INTRO, ORB, BULLET, BLADE, HERO, JUMP, SPECIAL, HURT, BLADES, FOE, ZOMBIE, SHADE, SOLDIER },
+  dbg: { TWO, View, titlePictures, step, render, eyeGlow, effCanvas, spawnEnemy, yTop, yBot, clampY, addScore, boxHits, loseLife, beginClear, spawnItem, renderHUD, PATK, COMBO, Player, Zombie, Shade, Soldier, Orb, Bullet, PBlade, Item, Duck, INTRO, ORB, BULLET, BLADE, HERO, JUMP, SPECIAL, HURT, BLADES, FOE, ZOMBIE, SHADE, SOLDIER },
 };
 
 window.G = G;

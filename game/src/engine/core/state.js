@@ -11,7 +11,7 @@ export const DIFF = {
 // a wave sends a second enemy of its kind `extraAfter` steps later from the other side, and a common
 // enemy keeps the hero it chose for `keep` steps. Two heroes strike about twice as often, so a wave
 // takes about as long as one hero's.
-export const TWO = { hp: 1.5, bossHp: 1.8, extraEvery: 2, extraAfter: 40, keep: 90 };
+export const TWO = { hp: 1.6, bossHp: 2.0, extraEvery: 2, extraAfter: 40, keep: 90 };
 
 export const G = {
   mode: 'boot',
