@@ -2,7 +2,7 @@
 // Each player keeps his own (bookOf): with two, a player out of lives leaves the fight while the
 // other plays on, and the game is over when both are out.
 import { call } from '../../shared/services.js';
-import { clamp } from '../core/frame.js';
+import { W, clamp } from '../core/frame.js';
 import { G, WD, bookOf } from '../core/state.js';
 import { setMode } from '../core/mode.js';
 import { sfx } from '../core/kit.js';
@@ -13,7 +13,8 @@ const ONE_UP_ABOVE = 250;
 const RESPAWN_Z = 300;
 const RESPAWN_LEFT = 120, RESPAWN_RIGHT = 840;   // the respawn stays this far inside the screen
 const FULL_SP = 100;   // a full special bar (the hero's SPECIAL.full: player.js imports this module)
-const OUT_UP = 240, OUT_COLOUR = '#9d93b8';
+// where "PLAYER n OUT" rises: above him, kept this far inside the screen
+const OUT_UP = 240, OUT_IN = 150, OUT_COLOUR = '#9d93b8';
 
 // by: the hero whose player scores (none: player 1)
 export function addScore(v, by) {
@@ -38,7 +39,7 @@ function sitOut(p) {
   bookOf(p).out = true;
   p.remove = true;
   WD.players = WD.players.filter((h) => h !== p);
-  fxText(p.x, p.y - OUT_UP, 'PLAYER ' + p.seat + ' OUT', OUT_COLOUR);
+  fxText(clamp(p.x, WD.camX + OUT_IN, WD.camX + W - OUT_IN), p.y - OUT_UP, 'PLAYER ' + p.seat + ' OUT', OUT_COLOUR);
 }
 
 export function loseLife(who) {
