@@ -27,7 +27,7 @@ function seated(f) {
   for (const op of ['join', 'leave', 'setPlayers']) I[op] = (...a) => { s.asked.push([op, ...a]); };
   I.rumble = (...a) => { s.asked.push(['rumble', ...a]); return true; };
   w.UI = {};
-  for (const op of ['pause', 'padLost', 'gameOver', 'stageClear']) w.UI[op] = (...a) => { s.screens.push([op, ...a]); };
+  for (const op of ['pause', 'resume', 'padLost', 'gameOver', 'stageClear']) w.UI[op] = (...a) => { s.screens.push([op, ...a]); };
   const step = w.GAME.dbg.step;
   w.GAME.dbg.step = () => {
     step();
@@ -251,6 +251,20 @@ test('an unplugged controller pauses the fight for its player; player 2 leaving 
   f.step();
   assert.deepEqual(plain(s.screens), [['padLost', 2]]);
   assert.equal(f.WD.stageT, t, 'nothing moved');
+  // the fight waits while the pad is away (the screen put it in "paused"), and goes on when it is back
+  f.win.GAME.setMode('paused');
+  let pads = 0;
+  f.Input.padsOf = (seat) => (seat === 2 && pads ? ['pad1'] : []);
+  f.step();
+  assert.equal(s.screens.length, 1);
+  pads = 1;
+  f.step();
+  assert.deepEqual(plain(s.screens.slice(1)), [['resume']]);
+  s.screens.length = 0;
+  f.win.GAME.setMode('play');
+  s.lost.push(2);
+  f.step();
+  f.win.GAME.setMode('paused');
   f.GAME.dropPlayer2();
   assert.equal(f.G.players, 1);
   assert.ok(f.WD.players.length === 1 && f.WD.players[0] === p1);

@@ -3,7 +3,7 @@ import { call, has } from '../shared/services.js';
 import { H, W, clamp, ctx } from './core/frame.js';
 import { G, WD } from './core/state.js';
 import { report } from './core/errors.js';
-import { worldStep } from './world/world.js';
+import { padBack, worldStep } from './world/world.js';
 import { renderFight } from './screens/scene.js';
 import { TT, renderTitle } from './screens/title.js';
 import { AMB, GLOW_EVERY } from './core/fit.js';
@@ -34,6 +34,7 @@ export function step() {
   }
   if (mode !== 'play') {
     call('UI', 'tick');
+    if (mode === 'paused') padBack();
     return;
   }
   noteFightStep();

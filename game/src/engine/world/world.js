@@ -236,6 +236,14 @@ function padLost() {
   return true;
 }
 
+// The lost controller is back while the fight waits for it: the fight goes on.
+export function padBack() {
+  const seat = WD.padLost, I = inp();
+  if (!seat || G.mode !== 'paused' || !I || typeof I.padsOf !== 'function' || !I.padsOf(seat).length) return;
+  WD.padLost = 0;
+  call('UI', 'resume');
+}
+
 export function introFrame() {
   const e = WD.introSeq && WD.introSeq[WD.introI];
   return e ? e[0] : null;
@@ -375,6 +383,8 @@ function ambient() {
 }
 
 export function worldStep() {
+  // the fight runs: a wait for a lost controller is over, however it ended
+  WD.padLost = 0;
   const started = WD.stage && (takeJoin() || comeBack());
   if (!started && ask('pausePressed') && WD.clearT < 0) {
     call('UI', 'pause');
