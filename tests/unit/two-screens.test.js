@@ -227,6 +227,7 @@ test('the ending for two: each player\'s score, then the story, then the main me
   t.$('.screen').click();
   assert.equal(t.G.mode, 'story');
   assert.equal(t.text(), 'FINAL SCOREP1 SCORE 91000P2 SCORE 88000PRESS ANY BUTTON');
+  assert.ok(t.$('.screen').classList.contains('nolang'), 'English, as the clear and the story');
   t.press('Enter');
   assert.match(t.text(), /^FINAL SCORE/, 'the press that ended the clear may still be down');
   t.page.tick(700);

@@ -278,7 +278,8 @@ export function ending() {
   // two players see where each one ended before the story
   setMode('story');
   touchUI(false);
-  el('<div class="screen dark"><div class="card gold">FINAL SCORE</div>' + scoreLines(seatScores()) +
+  // in English, as the clear before it and the story after it
+  el('<div class="screen dark nolang"><div class="card gold">FINAL SCORE</div>' + scoreLines(seatScores()) +
     '<div class="hint">PRESS ANY BUTTON</div></div>');
   afterGuard(story);
 }
