@@ -259,7 +259,7 @@ test('touch targets reach 44 px: the costume arrow, a settings row, a small paus
   const page = await game.open({ waitTitle: true, hasTouch: true, viewport: { width: 740, height: 360 }, storage: { voq_save: JSON.stringify({ v: 5, cs: { on: 1, s: 0, p: 0, f: 0 } }) } });
   await page.evaluate(() => document.fonts.ready);
   // the costume screen's "<": 16 px to its left
-  await page.evaluate(() => UI.costume(() => UI.title(), 1));
+  await page.evaluate(() => UI.costume(() => UI.title(), 2));
   await game.settled(page);
   const al = await page.evaluate(() => { const r = document.querySelector('#b-c1 .al').getBoundingClientRect(); return { x: r.left + r.width / 2, y: r.top + r.height / 2, w: r.width, h: r.height }; });
   assert.ok(al.w < 44 && al.h < 44, 'the arrow is drawn small');

@@ -68,7 +68,7 @@ test('every settings screen in English and in Persian', { skip: why, timeout: TE
     const page = await title({ storage: { voq_lang: lang, voq_save: JSON.stringify({ v: 5, cs: { on: 1, s: 4, p: 7, f: 2 } }) } });
     const shots = [
       ['list', () => UI.settings(UI.title, 3)],
-      ['costume', () => UI.costume(() => UI.settings(UI.title), 2)],
+      ['costume', () => UI.costume(() => UI.settings(UI.title), 3)],
       ['keyboard', () => UI.keyboard(() => UI.settings(UI.title), 0)],
       ['controller', () => UI.controller(() => UI.settings(UI.title), 0)],
       ['touch-editor', () => UI.touchEditor(() => UI.settings(UI.title))],

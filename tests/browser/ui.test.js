@@ -85,8 +85,9 @@ test('title, START GAME, prologue, stage 1 card, play, pause, resume, RESTART ST
 
 test('stage select with locked stages, by keys', { skip: why, timeout: TEST_LIMIT }, async () => {
   const page = await title({ storage: { voq_save: save({ u: 2 }) } });
-  assert.equal(await game.get(page, 'UI.nav.btns.map((b) => b.id).join()'), 'b-new,b-sel,b-help,b-set,b-sup,b-fs');
+  assert.equal(await game.get(page, 'UI.nav.btns.map((b) => b.id).join()'), 'b-new,b-new2,b-sel,b-help,b-set,b-sup,b-fs');
   await key(page, 'ArrowDown');
+  await key(page, 'ArrowLeft');
   assert.equal(await selId(page), 'b-sel');
   await key(page, 'Enter');
   await game.waitMode(page, 'menu');
@@ -105,26 +106,26 @@ test('stage select with locked stages, by keys', { skip: why, timeout: TEST_LIMI
 });
 
 test('the two-column main menu as Chromium lays it out', { skip: why, timeout: TEST_LIMIT }, async () => {
-  // seven buttons: endless run and stage select open, in the launcher window
-  const page = await title({ storage: { voq_save: save({ u: 2, e: 1, es: 1 }) } });
+  // seven buttons: the endless run open, in the launcher window
+  const page = await title({ storage: { voq_save: save({ u: 1, e: 1, es: 1 }) } });
   const boxes = await page.evaluate(() => UI.nav.btns.map((b) => { const r = b.getBoundingClientRect(); return [Math.round(r.x + r.width / 2), Math.round(r.y + r.height / 2)]; }));
   assert.equal(boxes.length, 7);
   assert.ok(Math.abs(boxes[0][1] - boxes[1][1]) <= 2, 'two a row');
   assert.ok(boxes[0][0] < boxes[1][0]);
   assert.ok(Math.abs(boxes[6][0] - (boxes[4][0] + boxes[5][0]) / 2) <= 2, 'the last one centred');
-  const path = [['ArrowDown', 'b-sel'], ['ArrowDown', 'b-set'], ['ArrowDown', 'b-fs'], ['ArrowRight', 'b-fs'],
-    ['ArrowDown', 'b-new'], ['ArrowLeft', 'b-run'], ['ArrowUp', 'b-fs'], ['ArrowUp', 'b-set']];
+  const path = [['ArrowDown', 'b-run'], ['ArrowDown', 'b-set'], ['ArrowDown', 'b-fs'], ['ArrowRight', 'b-fs'],
+    ['ArrowDown', 'b-new'], ['ArrowLeft', 'b-new2'], ['ArrowUp', 'b-fs'], ['ArrowUp', 'b-set']];
   for (const [code, want] of path) {
     await key(page, code);
     assert.equal(await selId(page), want, code);
   }
-  // five buttons in a low window: a grid too
+  // six buttons in a low window: a grid too
   const low = await title({ viewport: { width: 900, height: 480 } });
   const n = await game.get(low, 'UI.nav.btns.length');
-  assert.equal(n, 5);
+  assert.equal(n, 6);
   assert.equal(await game.get(low, 'getComputedStyle(document.querySelector(".tmenu")).display'), 'grid');
   await key(low, 'ArrowRight');
-  assert.equal(await selId(low), 'b-help');
+  assert.equal(await selId(low), 'b-new2');
   await game.shot(low, 'ui-en-title-low');
   // the buttons stay clickable over the logo's tap area in a very low window
   const tiny = await title({ viewport: { width: 600, height: 300 }, storage: { voq_lang: 'fa', voq_save: save({ u: 2, e: 1, es: 1 }) } });

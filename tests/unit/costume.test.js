@@ -220,3 +220,72 @@ test('swatches, names, prefixes and the life colour follow the record', async (s
   assert.equal(C.COLORS.length, 13);
   assert.deepEqual(Array.from(C.GARMENTS), ['shirt', 'pants', 'shoes']);
 });
+
+test('player 2\'s frames: his own sheet and prefix, the same recolouring, player 1\'s and the bed overlays untouched', async () => {
+  const cs = { on: 1, s: 4, p: 7, f: 12 };
+  const { w, FR, ATL, C, G } = await costumePage(cs);
+  const poses = Object.keys(w.COSTUME_MASKS).filter((n) => n.startsWith('hero_green_')).map((n) => n.slice(11));
+  const p1 = JSON.stringify(poses.map((p) => FR['hero_custom_' + p]));
+  const sheets = [ATL[90], ATL[91]];
+  const overlays = Object.keys(FR).filter((n) => n.startsWith('cbed_')).length;
+  G.costume2 = { ...cs };
+  assert.equal(C.build(false, 2), true);
+  for (const pose of poses) {
+    const a = FR['hero_custom_' + pose], b = FR['hero_custom2_' + pose];
+    assert.equal(b[0], 92, pose);
+    assert.deepEqual(Array.from(b.slice(3)), Array.from(a.slice(3)), pose);
+    const ra = reader(ATL, FR, 'hero_custom_' + pose), rb = reader(ATL, FR, 'hero_custom2_' + pose);
+    for (let y = 0; y < a[4]; y++) for (let x = 0; x < a[3]; x++) assert.deepEqual(rb(x, y), ra(x, y), `${pose} (${x},${y}): the same colours, the same pixels`);
+  }
+  assert.equal(JSON.stringify(poses.map((p) => FR['hero_custom_' + p])), p1, 'player 1\'s frames stay');
+  assert.deepEqual([ATL[90], ATL[91]], sheets);
+  assert.equal(Object.keys(FR).filter((n) => n.startsWith('cbed_')).length, overlays, 'the bed scene is player 1\'s');
+  assert.equal(Object.keys(FR).filter((n) => n.startsWith('hero_custom2_')).length, poses.length);
+
+  // each seat builds when its own colours change
+  assert.equal(C.build(false, 2), false);
+  G.costume2.s = 9;
+  assert.equal(C.build(), false, 'player 1\'s colours did not change');
+  assert.equal(C.build(false, 2), true);
+  const shirt = maskOf(w, 'hero_green_idle');
+  const f = FR.hero_green_idle, ra = reader(ATL, FR, 'hero_custom_idle'), rb = reader(ATL, FR, 'hero_custom2_idle');
+  let differ = 0;
+  for (let y = 0; y < f[4]; y++) for (let x = 0; x < f[3]; x++) if (ra(x, y)[3] && shirt(x, y) === 1 && ra(x, y).join() !== rb(x, y).join()) differ++;
+  assert.ok(differ > 50, differ + ' shirt pixels in another colour');
+});
+
+test('player 2\'s default colours, prefixes and outfit names', async (s) => {
+  const { C, G } = await costumePage({ on: 0, s: 0, p: 0, f: 0 });
+  const D = C.SEAT2_DEFAULT;
+  const names = (seat) => [1, 2, 3].map(C.of(seat).colorName);
+  await s.test('his default is worn and unlike every stage outfit and player 1\'s', () => {
+    assert.ok(Object.isFrozen(D));
+    assert.equal(D.on, 1);
+    const stage = ['ORIGINAL', 'GREEN', 'BLACK', 'RED', 'PINK', 'WHITE'];
+    assert.ok(!stage.includes(C.COLORS[D.s].name), 'the shirt, the outfit\'s largest colour');
+    assert.equal(new Set([D.s, D.p, D.f]).size, 3);
+    for (const k of ['s', 'p', 'f']) assert.ok(D[k] > 0, k + ' is a colour of its own');
+  });
+  const cases = [
+    ['no record of his own: the default', undefined, ['BLUE', 'BROWN', 'YELLOW'], '#2f62d0', 'hero_custom2_', 'custom2'],
+    ['not a record: the default', 'blue', ['BLUE', 'BROWN', 'YELLOW'], '#2f62d0', 'hero_custom2_', 'custom2'],
+    ['his own colours', { on: 1, s: 11, p: 1, f: 2 }, ['ORANGE', 'BLACK', 'WHITE'], '#d8641e', 'hero_custom2_', 'custom2'],
+    ['off', { on: 0, s: 11, p: 1, f: 2 }, ['ORANGE', 'BLACK', 'WHITE'], '#d8641e', 'hero_red_', 'red'],
+    ['out of range', { on: 1, s: 13, p: -1, f: 2.5 }, ['ORIGINAL', 'ORIGINAL', 'ORIGINAL'], '#3e775c', 'hero_custom2_', 'custom2'],
+  ];
+  for (const [name, cs2, want, life, prefix, outfit] of cases) {
+    await s.test(name, () => {
+      G.costume2 = cs2;
+      C.build(true, 2);
+      assert.deepEqual(names(2), want);
+      assert.equal(C.lifeColor(2), life);
+      assert.equal(C.prefix('red', 2), prefix);
+      assert.equal(C.outfit('red', 2), outfit);
+      // player 1's answers stay his
+      assert.deepEqual(names(1), ['ORIGINAL', 'ORIGINAL', 'ORIGINAL']);
+      assert.deepEqual([1, 2, 3].map(C.swatch), ['#3e775c', '#1e1e1e', '#d3d3d3']);
+      assert.equal(C.prefix('red'), 'hero_red_');
+      assert.equal(C.outfit('red', 1), 'red');
+    });
+  }
+});

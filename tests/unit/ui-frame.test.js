@@ -24,7 +24,7 @@ async function menuPage(opts = {}) {
   return { page, w, sounds, fulls, down, up, press, sel, ids };
 }
 
-const SAVE_ALL_OPEN = JSON.stringify({ v: 5, u: 3, e: 1, es: 1 });
+const SAVE_RUN_OPEN = JSON.stringify({ v: 5, u: 1, e: 1, es: 1 });
 
 // Lays the seven-button main menu out as the grid does: two columns, the seventh centred.
 function layGrid(t) {
@@ -53,8 +53,8 @@ test('a plain list wraps at both ends and every move plays "select"', async () =
 });
 
 test('the seven-button main menu moves in its grid', async (s) => {
-  const t = await menuPage({ storage: { voq_save: SAVE_ALL_OPEN } });
-  assert.deepEqual(t.ids(), ['b-new', 'b-run', 'b-sel', 'b-help', 'b-set', 'b-sup', 'b-fs']);
+  const t = await menuPage({ storage: { voq_save: SAVE_RUN_OPEN } });
+  assert.deepEqual(t.ids(), ['b-new', 'b-new2', 'b-run', 'b-help', 'b-set', 'b-sup', 'b-fs']);
   assert.ok(t.page.doc.querySelector('.tmenu').classList.contains('two'));
   layGrid(t);
   const from = (i) => { t.w.UI.selectBtn(i); t.sounds.length = 0; };

@@ -62,14 +62,14 @@ const PHONE = 'Mozilla/5.0 (Linux; Android 14; Pixel 8) Chrome/120.0 Mobile Safa
 const RELEASE = { url: 'https://games.portal.example/voq/', globals: { VOQ_WEB: { site: 'https://voqgame.example/', downloads: ['exe', 'deb'] } } };
 
 test('the main menu offers the buttons this player and this device can use', async (s) => {
-  const base = ['b-new', 'b-help', 'b-set', 'b-sup'];
+  const base = ['b-new', 'b-new2', 'b-help', 'b-set', 'b-sup'];
   const cases = [
-    ['new player, computer browser', RELEASE, [...base, 'b-dl', 'b-fs'], false],
+    ['new player, computer browser', RELEASE, [...base, 'b-dl', 'b-fs'], true],
     ['new player, a web build without downloads', { url: 'https://voqgame.example/' }, [...base, 'b-fs'], false],
     ['new player, launcher window', {}, [...base, 'b-fs'], false],
     ['new player, phone browser', { ...RELEASE, userAgent: PHONE }, [...base, 'b-dl'], false],
     ['run and stages open, computer browser', { ...RELEASE, storage: { voq_save: JSON.stringify({ v: 5, u: 4, e: 1, es: 1 }) } },
-      ['b-new', 'b-run', 'b-sel', 'b-help', 'b-set', 'b-sup', 'b-dl', 'b-fs'], true],
+      ['b-new', 'b-new2', 'b-run', 'b-sel', 'b-help', 'b-set', 'b-sup', 'b-dl', 'b-fs'], true],
   ];
   for (const [name, opts, want, two] of cases) {
     await s.test(name, async () => {
@@ -85,7 +85,7 @@ test('the main menu offers the buttons this player and this device can use', asy
 
 test('main menu texts, the support heart, the best score, and Persian', async () => {
   const t = await flowPage({ storage: { voq_save: JSON.stringify({ v: 5, u: 2, b: 12345 }) } });
-  assert.deepEqual(t.texts(), ['START GAME', 'STAGE SELECT', 'HOW TO PLAY', 'SETTINGS', 'SUPPORT THE GAME', 'FULLSCREEN']);
+  assert.deepEqual(t.texts(), ['START GAME', '2 PLAYERS', 'STAGE SELECT', 'HOW TO PLAY', 'SETTINGS', 'SUPPORT THE GAME', 'FULLSCREEN']);
   const sup = t.$('#b-sup');
   assert.ok(sup.classList.contains('sup') && sup.classList.contains('nolang'));
   assert.ok(sup.querySelector('svg.hrt'));

@@ -31,15 +31,21 @@ const STEP = {
     ['d3d3d3', 2], ['dddddd', 3], ['e0e0e0', 3]],
 };
 
+// Player 2's colours until he picks his own: worn, and unlike player 1's stage outfits (green, black,
+// red, pink, white), so the two heroes never look alike. Indexes into COLORS.
+export const SEAT2_DEFAULT = Object.freeze({ on: 1, s: 7, p: 12, f: 10 });
+
 // Which field of the costume record holds each garment's colour.
 export const FIELD = { 1: 's', 2: 'p', 3: 'f' };
 
 export const HERO_PREFIX = 'hero_green_';
 export const BED_PREFIX = 'bed_';
 export const CUSTOM_PREFIX = 'hero_custom_';
+export const CUSTOM_PREFIX2 = 'hero_custom2_';
 export const OVERLAY_PREFIX = 'cbed_';
 export const HERO_SHEET = 90;
 export const BED_SHEET = 91;
+export const HERO_SHEET2 = 92;
 export const GAP = 2;               // px between pictures in a built sheet
 
 export const luminance = (r, g, b) => 0.299 * r + 0.587 * g + 0.114 * b;

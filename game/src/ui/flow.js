@@ -1,4 +1,5 @@
-// The game-flow screens: story, stage select, stage card, pause, game over, stage clear, ending.
+// The game-flow screens: story, stage select, stage card, pause, a lost controller, game over, stage
+// clear, ending. With two players the tallies show a line per player; one player's are as ever.
 import { CARD_MS, CLEAR_GUARD_MS, COUNT_FROM, COUNT_MS, G, OVER_MS, STORY_LINE_MS, call, digits, esc, has, setMode, snd, ui } from './env.js';
 import { every, later, nav, stopTimer } from './nav.js';
 import { clearUI, el, on, touchUI } from './frame.js';
@@ -6,7 +7,27 @@ import { whenReady } from './wait.js';
 import { btn, stageWord } from './markup.js';
 import { UI, open } from './service.js';
 
-let lastBonus = 0;
+let lastBonus = 0, lastRows = null;
+
+const SEATS = [1, 2];
+
+// Two players in this game (a join or a two-player start); the run and every screen before it are one player's.
+const twoPlayers = () => G().players === 2;
+
+// Each seat's score: player 1's is G.score, player 2's G.p2.score.
+function seatScores() {
+  const g = G();
+  const p2 = g.p2 && typeof g.p2 === 'object' ? g.p2 : {};
+  return SEATS.map((seat) => ({ seat, score: Number(seat === 1 ? g.score : p2.score) || 0 }));
+}
+
+// A two-player game's best single score goes to the two-player best, never to the one-player one.
+function keepBest2(rows) {
+  const g = G();
+  g.best2 = Math.max(Number(g.best2) || 0, ...rows.map((r) => Number(r.score) || 0));
+}
+
+const scoreLines = (rows) => rows.map((r) => '<div class="title-sub">P' + r.seat + ' SCORE ' + esc(r.score) + '</div>').join('');
 
 export function story(lines, done) {
   setMode('story');
@@ -103,14 +124,36 @@ export function resume() {
   touchUI(true);
 }
 
+// A joined player's controller was unplugged mid-fight: the fight waits, as under the pause menu. The
+// engine calls UI.resume() when it comes back.
+export function padLost(seat) {
+  const n = seat === 2 ? 2 : 1;
+  setMode('paused');
+  call('SND', 'pauseMusic');
+  touchUI(false);
+  el('<div class="screen dark"><div class="panel"><h2>CONTROLLER DISCONNECTED</h2>' +
+    '<div class="ask">PLAYER ' + n + ': RECONNECT THE CONTROLLER TO GO ON</div><div class="menu">' +
+    (n === 2 ? btn('b-alone', 'CONTINUE ALONE') : btn('b-goon', 'GO ON')) + btn('b-main', 'MAIN MENU') +
+    '</div></div></div>');
+  on('#b-alone', () => {
+    call('GAME', 'dropPlayer2');
+    UI.resume();
+  });
+  // player 1 plays on with the keyboard or touch
+  on('#b-goon', () => UI.resume());
+  on('#b-main', () => UI.title());
+}
+
 export function gameOver() {
   const g = G();
   touchUI(false);
-  g.best = Math.max(g.best || 0, g.score || 0);
+  const two = twoPlayers();
+  if (two) keepBest2(seatScores());
+  else g.best = Math.max(g.best || 0, g.score || 0);
   call('GAME', 'save');
   if (!(g.credits > 0)) {
     el('<div class="screen dark"><div class="card blood big">GAME OVER</div>' +
-      '<div class="title-sub">NO CREDITS LEFT</div><div class="title-sub">SCORE ' + esc(g.score || 0) + '</div>' +
+      '<div class="title-sub">NO CREDITS LEFT</div>' + (two ? scoreLines(seatScores()) : '<div class="title-sub">SCORE ' + esc(g.score || 0) + '</div>') +
       '<div class="menu">' + btn('b-main', 'MAIN MENU') + '</div></div>');
     snd('die');
     on('#b-main', () => UI.title());
@@ -118,7 +161,7 @@ export function gameOver() {
   }
   el('<div class="screen dark"><div class="card blood">CONTINUE?</div>' +
     '<div class="cnum"><div class="card count">' + digits(COUNT_FROM) + '</div></div>' +
-    '<div class="title-sub">CREDIT ' + esc(g.credits) + '</div>' +
+    '<div class="title-sub">CREDIT ' + esc(g.credits) + '</div>' + (two ? scoreLines(seatScores()) : '') +
     '<div class="menu">' + btn('b-cont', 'CONTINUE') + btn('b-give', 'GIVE UP') + '</div>' +
     '<div class="hint">PRESS START TO CONTINUE</div></div>');
   let n = COUNT_FROM;
@@ -149,16 +192,38 @@ export function gameOver() {
 export function gameOverFinal() {
   const g = G();
   el('<div class="screen dark"><div class="card blood big">GAME OVER</div>' +
-    '<div class="title-sub">SCORE ' + esc(g.score || 0) + '</div></div>');
+    (twoPlayers() ? scoreLines(seatScores()) : '<div class="title-sub">SCORE ' + esc(g.score || 0) + '</div>') + '</div>');
   snd('die');
   later(() => { if (G().mode === 'over') UI.title(); }, OVER_MS);
 }
 
-export function stageClear() {
+// The engine's rows of a two-player clear, each seat's bonus paid into its own score (once per clear).
+function paidRows() {
+  const rows = GAME.payBonus();
+  if (!Array.isArray(rows)) return [];
+  return rows.filter((r) => r && SEATS.includes(r.seat)).map((r) => ({
+    seat: r.seat, bonus: Math.max(0, Math.round(Number(r.bonus) || 0)), score: Number(r.score) || 0,
+  }));
+}
+
+// A two-player clear: a row per player, his bonus and score.
+const clearRows = (rows) => '<div class="panel ptally">' +
+  '<div class="row kv phead"><span></span><span>HP BONUS</span><span>SCORE</span></div>' +
+  rows.map((r) => '<div class="row kv"><span>P' + r.seat + '</span><b>+' + esc(r.bonus) + '</b><b>' + esc(r.score) + '</b></div>').join('') +
+  '</div>';
+
+function tally(again) {
   const g = G();
-  const again = g.mode === 'clear';
-  setMode('clear');
-  touchUI(false);
+  if (twoPlayers() && has('GAME', 'payBonus')) {
+    // a rebuild of the same tally must not pay the bonuses twice
+    if (!again || !lastRows) {
+      lastRows = paidRows();
+      keepBest2(lastRows);
+      call('GAME', 'save');
+    }
+    return clearRows(lastRows);
+  }
+  lastRows = null;
   // a rebuild of the same tally must not pay the bonus twice
   const bonus = again ? lastBonus : Math.max(0, Math.round(Number(call('GAME', 'hpBonus')) || 0));
   if (!again) {
@@ -167,11 +232,29 @@ export function stageClear() {
     g.best = Math.max(g.best || 0, g.score);
     call('GAME', 'save');
   }
-  el('<div class="screen dark nolang"><div class="card gold">' + stageWord(g.si) + ' CLEAR!</div>' +
-    '<div class="panel">' +
+  return '<div class="panel">' +
     '<div class="row kv"><span>HP BONUS</span><b>+' + esc(bonus) + '</b></div>' +
     '<div class="row kv"><span>SCORE</span><b>' + esc(g.score) + '</b></div>' +
-    '</div><div class="hint">PRESS ANY BUTTON</div></div>');
+    '</div>';
+}
+
+export function stageClear() {
+  const g = G();
+  const again = g.mode === 'clear';
+  setMode('clear');
+  touchUI(false);
+  const rows = tally(again);
+  el('<div class="screen dark nolang"><div class="card gold">' + stageWord(g.si) + ' CLEAR!</div>' +
+    rows + '<div class="hint">PRESS ANY BUTTON</div></div>');
+  afterGuard(() => {
+    if (has('GAME', 'nextStage')) GAME.nextStage();
+    else UI.title();
+  });
+}
+
+// Any press or a click on the screen goes on, once; presses in the first CLEAR_GUARD_MS are swallowed
+// (the one that ended the fight or the screen before may still be down).
+function afterGuard(go) {
   let ready = false, used = false;
   later(() => { ready = true; }, CLEAR_GUARD_MS);
   const press = () => {
@@ -179,8 +262,7 @@ export function stageClear() {
     if (!ready) { nav.onAny = press; return; }
     used = true;
     nav.onAny = null;
-    if (has('GAME', 'nextStage')) GAME.nextStage();
-    else UI.title();
+    go();
   };
   nav.onAny = press;
   const scr = ui.querySelector('.screen');
@@ -188,5 +270,16 @@ export function stageClear() {
 }
 
 export function ending() {
-  UI.story(window.STORY ? STORY.ending : [], () => UI.title());
+  const story = () => UI.story(window.STORY ? STORY.ending : [], () => UI.title());
+  if (!twoPlayers()) {
+    story();
+    return;
+  }
+  // two players see where each one ended before the story
+  setMode('story');
+  touchUI(false);
+  // in English, as the clear before it and the story after it
+  el('<div class="screen dark nolang"><div class="card gold">FINAL SCORE</div>' + scoreLines(seatScores()) +
+    '<div class="hint">PRESS ANY BUTTON</div></div>');
+  afterGuard(story);
 }

@@ -23,6 +23,8 @@ const CARD_LIST = [
   ['clown', 'THE CLOWN', 'HIT IT WHEN IT IS STUCK', 'AFTER IT SLAMS DOWN'],
 ];
 const ACTION_WORDS = ['attack', 'jump', 'crouch', 'blade', 'special', 'start'];
+// player 2's start key when the input has no second key set to ask
+const JOIN_KEY = 'Backslash';
 
 const input = () => svc('Input');
 const word = (s) => '<span>' + esc(s) + '</span>';
@@ -77,7 +79,25 @@ function footer(view) {
   const pause = view === 'keys' ? ((input() && Input.keyMap && Input.keyMap.start) || []).map(kbd).join('') : actionControls('start', view);
   let s = word('PAUSE ') + pause + word(GAP + 'ORBS AND BALLOONS CAN BE DESTROYED');
   if (view === 'keys') s += word(GAP + 'CHANGE KEYS IN SETTINGS');
-  return s;
+  return s + word(GAP) + joinControls(view);
+}
+
+// Player 2's start key, read from his key set.
+function joinKey() {
+  const I = input();
+  const map = I && typeof I.keyMapOf === 'function' ? I.keyMapOf(2) : null;
+  const keys = map && Array.isArray(map.start) ? map.start.filter(Boolean) : [];
+  return keys.length ? keys[0] : JOIN_KEY;
+}
+
+// How a second player joins with the device of this view (touch controls are always player 1's): a
+// piece of the footer, which has room for it where another row of the guide would not fit.
+function joinControls(view) {
+  let how;
+  if (view === 'keys') how = word('PRESS ') + kbd(joinKey()) + word(' TO JOIN');
+  else if (view === 'pad') how = word('PRESS ') + actionControls('start', 'pad') + word(' ON A SECOND CONTROLLER');
+  else how = word('TOUCH CONTROLS ARE PLAYER 1\'S') + word(GAP + 'PLAYER 2 JOINS WITH A KEYBOARD OR CONTROLLER');
+  return '<span class="gjoin"><span class="gname">2 PLAYERS:</span>' + word(' ') + how + '</span>';
 }
 
 // One loop for the whole guide; it ends when the guide leaves the page.

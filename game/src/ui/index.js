@@ -6,7 +6,7 @@ import { toast } from './toast.js';
 import { autoFull, desktopFull, fullscreen } from './fullscreen.js';
 import { pixelSVG } from './pixels.js';
 import { title, unlockEndless } from './title.js';
-import { ending, gameOver, gameOverFinal, pause, resume, stageCard, stageClear, stageSelect, story } from './flow.js';
+import { ending, gameOver, gameOverFinal, padLost, pause, resume, stageCard, stageClear, stageSelect, story } from './flow.js';
 import { runMenu, runOver, runPause } from './runscreens.js';
 import { SETTINGS_SCREENS, captureStep } from './settings.js';
 import { captureLeft } from './settings-kit.js';
@@ -24,7 +24,7 @@ Object.assign(UI, {
   IS_ANDROID, IS_IOS, IS_APP, IS_MOBILE,
   el, mark, bindHover, on, gridMove, touchWanted, pixelSVG, clearUI,
   touchUI, refreshTouch, tick, toast, fullscreen,
-  title, unlockEndless, story, select: stageSelect, stageCard, pause, resume, gameOver, gameOverFinal,
+  title, unlockEndless, story, select: stageSelect, stageCard, pause, resume, padLost, gameOver, gameOverFinal,
   stageClear, ending, runMenu, runPause, runOver,
   ...SETTINGS_SCREENS,
   help, support, supportLink, downloads, installGuide,

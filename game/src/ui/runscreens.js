@@ -23,7 +23,9 @@ export function runMenu(back) {
     const v = has('GAME', 'runBest') ? GAME.runBest(sp) : 0;
     return Number(v) || 0;
   };
-  el('<div class="screen dark"><div class="panel"><h2 class="goldtxt">ENDLESS RUN</h2><div class="menu">' +
+  // after a two-player game: the run is one player's
+  const alone = g.players === 2 ? '<div class="ask">ONE PLAYER ONLY</div>' : '';
+  el('<div class="screen dark"><div class="panel"><h2 class="goldtxt">ENDLESS RUN</h2>' + alone + '<div class="menu">' +
     SPEEDS.map((sp) => '<div class="btn rsp" id="b-rs-' + sp + '" role="button"><span>' + sp.toUpperCase() +
       '</span><b>BEST ' + esc(best(sp)) + '</b></div>').join('') +
     btn('b-back', 'BACK') + '</div></div></div>');

@@ -1,5 +1,5 @@
-// The costume screen: the player's own shirt, pants and shoes colours with a walking preview.
-import { G, call, esc, snd, svc, ui } from './env.js';
+// The costume screen: each player's own shirt, pants and shoes colours with a walking preview.
+import { G, call, digits, esc, snd, svc, ui } from './env.js';
 import { nav } from './nav.js';
 import { el, nearest, on } from './frame.js';
 import { btn } from './markup.js';
@@ -8,6 +8,9 @@ import { backOr, indexOfId, menuMode, reselect } from './settings-kit.js';
 const GARMENT_NAME = { 1: 'SHIRT', 2: 'PANTS', 3: 'SHOES' };
 const FIELD = { 1: 's', 2: 'p', 3: 'f' };
 const COLOR_COUNT = 13;
+const SEATS = [1, 2];
+// player 2's colours before he has a record of his own (the costume service holds the real default)
+const SEAT2_FALLBACK = { on: 1, s: 7, p: 12, f: 10 };
 
 // ---- the preview (120 x 120 canvas pixels) ----
 const PV = {
@@ -28,14 +31,15 @@ export function previewPose(t) {
   return 'idle';
 }
 
-export function previewFrame(t, mine) {
-  const pre = mine ? 'hero_custom_' : 'hero_' + OUTFITS[Math.floor(t / OUTFIT_FRAMES) % OUTFITS.length] + '_';
+export function previewFrame(t, mine, seat) {
+  const own = seat === 2 ? 'hero_custom2_' : 'hero_custom_';
+  const pre = mine ? own : 'hero_' + OUTFITS[Math.floor(t / OUTFIT_FRAMES) % OUTFITS.length] + '_';
   const FR = (window.GAME && GAME.FR) || {};
   const name = pre + previewPose(t);
   return FR[name] ? name : pre + 'idle';
 }
 
-function drawPreview(cv, t) {
+function drawPreview(cv, t, seat) {
   const g = cv.getContext && cv.getContext('2d');
   if (!g) return;
   const gr = g.createLinearGradient(0, 0, 0, PV.size);
@@ -49,7 +53,8 @@ function drawPreview(cv, t) {
   g.fillRect(0, PV.floorY, PV.size, PV.edgeH);
   const FR = (window.GAME && GAME.FR) || {};
   const ATL = (window.GAME && GAME.ATL) || [];
-  const f = FR[previewFrame(t, !!(G().costume && G().costume.on))];
+  const cs = seat === 2 ? G().costume2 : G().costume;
+  const f = FR[previewFrame(t, !!(cs && cs.on), seat)];
   const sheet = f && ATL[f[0]];
   if (!sheet) return;
   const feet = f[8] == null ? 0 : f[8], half = f[9] == null ? 24 : f[9];
@@ -64,10 +69,10 @@ function drawPreview(cv, t) {
 }
 
 // Runs once per display frame while its canvas is on the page.
-function runPreview(cv) {
+function runPreview(cv, seat) {
   const frame = () => {
     if (!cv.parentNode || !document.body.contains(cv)) return;
-    try { drawPreview(cv, previewT); } catch (e) { /* a broken frame leaves the last picture */ }
+    try { drawPreview(cv, previewT, seat); } catch (e) { /* a broken frame leaves the last picture */ }
     previewT++;
     requestAnimationFrame(frame);
   };
@@ -75,14 +80,29 @@ function runPreview(cv) {
 }
 
 // ---- the screen ----
-function costumeRecord() {
+function costumeRecord(seat) {
   const g = G();
+  if (seat === 2) {
+    if (!g.costume2 || typeof g.costume2 !== 'object') {
+      const C = svc('COSTUME');
+      g.costume2 = { ...((C && C.SEAT2_DEFAULT) || SEAT2_FALLBACK) };
+    }
+    return g.costume2;
+  }
   if (!g.costume || typeof g.costume !== 'object') g.costume = { on: 0, s: 0, p: 0, f: 0 };
   return g.costume;
 }
 
-function valueOf(gm) {
+// the costume service's answers for the seat shown (player 1's are the plain ones)
+function seatView(seat) {
   const C = svc('COSTUME');
+  if (!C) return null;
+  if (seat === 1) return C;
+  return typeof C.of === 'function' ? C.of(seat) : null;
+}
+
+function valueOf(gm, seat) {
+  const C = seatView(seat);
   const name = C && typeof C.colorName === 'function' ? C.colorName(gm) : '';
   // left to right in every language (the style sheet), so the arrows stand where the arrow keys point
   return '<b class="cval"><span class="al nolang">&lt;</span><span class="sw"></span>' +
@@ -100,20 +120,25 @@ function backArrow(ev) {
   return !!al && nearest([al, row.querySelector('.ar')], ev.clientX, ev.clientY) === al;
 }
 
-export function costume(back, selection) {
+// The PLAYER row: whose colours the rows below show, with arrows like a colour's.
+const seatRow = (seat) => btn('b-cseat', '<span>PLAYER</span><b class="cval"><span class="al nolang">&lt;</span>' +
+  '<span>' + esc(digits(seat)) + '</span><span class="ar nolang">&gt;</span></b>', 'kv lr');
+
+export function costume(back, selection, seat) {
   back = backOr(back);
   menuMode();
-  const cs = costumeRecord();
+  seat = seat === 2 ? 2 : 1;
+  const cs = costumeRecord(seat);
   const off = cs.on ? '' : ' off';
-  const rows = [btn('b-cmode', '<span>OUTFIT</span><b>' + (cs.on ? 'MY COLORS' : 'STAGE OUTFITS') + '</b>', 'kv lr')];
-  for (const gm of [1, 2, 3]) rows.push(btn('b-c' + gm, '<span>' + GARMENT_NAME[gm] + '</span>' + valueOf(gm), 'kv lr' + off));
+  const rows = [seatRow(seat), btn('b-cmode', '<span>OUTFIT</span><b>' + (cs.on ? 'MY COLORS' : 'STAGE OUTFITS') + '</b>', 'kv lr')];
+  for (const gm of [1, 2, 3]) rows.push(btn('b-c' + gm, '<span>' + GARMENT_NAME[gm] + '</span>' + valueOf(gm, seat), 'kv lr' + off));
   rows.push(btn('b-back', 'BACK'));
   el('<div class="screen dark"><div class="panel cos"><h2>COSTUME</h2><div class="cosbox">' +
     '<canvas id="cprev" width="' + PV.size + '" height="' + PV.size + '"></canvas>' +
     '<div class="menu">' + rows.join('') + '</div></div></div></div>');
   reselect(selection);
   // colours set from script: a strict page policy refuses style attributes in markup
-  const C = svc('COSTUME');
+  const C = seatView(seat);
   for (const gm of [1, 2, 3]) {
     const sw = ui && ui.querySelector('#b-c' + gm + ' .sw');
     if (sw && C && typeof C.swatch === 'function') sw.style.background = String(C.swatch(gm) || '');
@@ -122,8 +147,13 @@ export function costume(back, selection) {
   const changed = (id) => {
     snd('select');
     try { call('GAME', 'save'); } catch (e) { /* kept in memory */ }
-    try { call('COSTUME', 'build'); } catch (e) { /* the stage outfits still draw */ }
-    costume(back, indexOfId(id));
+    try { call('COSTUME', 'build', false, seat); } catch (e) { /* the stage outfits still draw */ }
+    costume(back, indexOfId(id), seat);
+  };
+  // two players: either arrow goes to the other one
+  const other = () => {
+    snd('select');
+    costume(back, indexOfId('b-cseat'), SEATS[SEATS.indexOf(seat) ^ 1]);
   };
   const toggle = () => {
     cs.on = cs.on ? 0 : 1;
@@ -137,7 +167,8 @@ export function costume(back, selection) {
     changed('b-c' + gm);
   };
   nav.onLR = (b, dir) => {
-    if (b.id === 'b-cmode') toggle();
+    if (b.id === 'b-cseat') other();
+    else if (b.id === 'b-cmode') toggle();
     else if (/^b-c[123]$/.test(b.id)) step(+b.id.slice(3), dir);
   };
   // a change plays its own sound, so these rows do not use the confirm of `on`
@@ -145,11 +176,16 @@ export function costume(back, selection) {
     const e = ui && ui.querySelector('#' + id);
     if (e) e.addEventListener('click', (ev) => { call('SND', 'unlock'); fn(ev); });
   };
+  press('b-cseat', other);
   press('b-cmode', toggle);
   for (const gm of [1, 2, 3]) {
     press('b-c' + gm, (ev) => step(gm, backArrow(ev) ? -1 : 1));
   }
   on('#b-back', () => back());
+  // player 2's frames are made when first wanted: here, or at a two-player start
+  if (seat === 2) {
+    try { call('COSTUME', 'build', false, 2); } catch (e) { /* the preview shows the stage outfits */ }
+  }
   const cv = ui && ui.querySelector('#cprev');
-  if (cv) runPreview(cv);
+  if (cv) runPreview(cv, seat);
 }

@@ -8,6 +8,22 @@ import { UI, open } from './service.js';
 
 let taps = 0, tapAt = -Infinity;
 
+// the one-player best as ever; the two-player best beside it once there is one
+function bestLine(g) {
+  const two = Number(g.best2) > 0 ? '<span class="best2' + (g.best ? ' after' : '') + '">2P BEST: ' + esc(g.best2) + '</span>' : '';
+  if (!g.best && !two) return '';
+  return '<div class="title-sub tbest">' + (g.best ? 'BEST SCORE: ' + esc(g.best) : '') + two + '</div>';
+}
+
+// the prologue, then stage 1 for one or two players
+function newGame(players) {
+  UI.story(window.STORY ? STORY.prologue : [], () => {
+    if (!has('GAME', 'newGame')) UI.title();
+    else if (players === 2) GAME.newGame(0, 2);
+    else GAME.newGame(0);
+  });
+}
+
 export function title() {
   const g = G();
   setMode('title');
@@ -15,7 +31,7 @@ export function title() {
   call('SND', 'ensureMusic');
   const dl = !!(window.DL && DL.show);
   const gold = !!g.endless && !g.endlessSeen;
-  const list = [btn('b-new', 'START GAME')];
+  const list = [btn('b-new', 'START GAME'), btn('b-new2', '2 PLAYERS')];
   if (g.endless) list.push(btn('b-run', 'ENDLESS RUN', gold ? 'gold' : ''));
   if (g.unlocked > 1) list.push(btn('b-sel', 'STAGE SELECT'));
   list.push(btn('b-help', 'HOW TO PLAY'), btn('b-set', 'SETTINGS'),
@@ -27,16 +43,14 @@ export function title() {
     '<div class="tlogo"></div>' +
     '<div class="menu tmenu' + (list.length > 6 ? ' two' : '') + '">' + list.join('') + '</div>' +
     '<div class="tgap"></div>' +
-    (g.best ? '<div class="title-sub tbest">BEST SCORE: ' + esc(g.best) + '</div>' : '') +
+    bestLine(g) +
     '</div>');
   if (gold) {
     g.endlessSeen = 1;
     call('GAME', 'save');
   }
-  on('#b-new', () => UI.story(window.STORY ? STORY.prologue : [], () => {
-    if (has('GAME', 'newGame')) GAME.newGame(0);
-    else UI.title();
-  }));
+  on('#b-new', () => newGame(1));
+  on('#b-new2', () => newGame(2));
   on('#b-run', () => UI.runMenu(UI.title));
   on('#b-sel', () => UI.select());
   on('#b-help', () => open('help', UI.title));
