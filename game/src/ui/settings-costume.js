@@ -9,8 +9,6 @@ const GARMENT_NAME = { 1: 'SHIRT', 2: 'PANTS', 3: 'SHOES' };
 const FIELD = { 1: 's', 2: 'p', 3: 'f' };
 const COLOR_COUNT = 13;
 const SEATS = [1, 2];
-// player 2's colours before he has a record of his own (the costume service holds the real default)
-const SEAT2_FALLBACK = { on: 1, s: 7, p: 12, f: 10 };
 
 // ---- the preview (120 x 120 canvas pixels) ----
 const PV = {
@@ -85,7 +83,8 @@ function costumeRecord(seat) {
   if (seat === 2) {
     if (!g.costume2 || typeof g.costume2 !== 'object') {
       const C = svc('COSTUME');
-      g.costume2 = { ...((C && C.SEAT2_DEFAULT) || SEAT2_FALLBACK) };
+      // his record starts from the costume service's default for him
+      g.costume2 = C ? { ...C.SEAT2_DEFAULT } : { on: 0, s: 0, p: 0, f: 0 };
     }
     return g.costume2;
   }

@@ -41,9 +41,11 @@ function loadDuo() {
   }
 }
 function saveDuo() {
-  const c = G.costume2 || {};
+  const c = G.costume2;
+  const r = { b2: G.best2 };
+  if (isObj(c)) r.cs2 = { on: c.on, s: c.s, p: c.p, f: c.f };
   try {
-    localStorage.setItem(DUO_KEY, JSON.stringify({ b2: G.best2, cs2: { on: c.on, s: c.s, p: c.p, f: c.f } }));
+    localStorage.setItem(DUO_KEY, JSON.stringify(r));
   } catch (e) {
     // storage full or refused: kept for this visit
   }

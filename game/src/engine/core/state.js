@@ -34,13 +34,13 @@ export const G = {
   costume: { on: 0, s: 0, p: 0, f: 0 },
   // two players: the game's count (the run is always one player's), player 2's score record
   // { score, lives, nextLife, out } (player 1's is this record's own score, lives, nextLife and
-  // `out`), the best of two-player games apart from `best`, and player 2's costume (a blue shirt:
-  // no stage outfit is blue)
+  // `out`), the best of two-player games apart from `best`, and player 2's costume (none chosen:
+  // the costume service's default for him)
   players: 1,
   p2: null,
   out: false,
   best2: 0,
-  costume2: { on: 1, s: 7, p: 0, f: 0 },
+  costume2: null,
   speed: 1,
   alpha: 0,
   stillT: 0,

@@ -1,4 +1,5 @@
 // The player fighter: attack table, combo chain, moves, blades, special, being hit, drawing.
+import { has } from '../../shared/services.js';
 import { FR, W, clamp, rint, sign } from '../core/frame.js';
 import { G, WD } from '../core/state.js';
 import { spr } from '../gfx/sprites.js';
@@ -109,7 +110,7 @@ export class Player extends Actor {
   }
   get prefix() {
     // costume frames that could not be built leave the stage outfit, never an invisible hero
-    if (this.seat === 2) return G.costume2 && G.costume2.on && FR.hero_custom2_idle ? 'hero_custom2_' : this.basePrefix;
+    if (this.seat === 2) return has('COSTUME') && typeof COSTUME.prefix === 'function' ? COSTUME.prefix(this.outfit, 2) : this.basePrefix;
     return G.costume && G.costume.on && FR.hero_custom_idle ? 'hero_custom_' : this.basePrefix;
   }
   frame(pose) {

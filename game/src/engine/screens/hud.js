@@ -166,7 +166,7 @@ function headPicture(collar) {
 function lifeColour(p) {
   const collar = COLLAR[p && p.outfit] || COLLAR_ELSE;
   if (p && p.seat === 2) {
-    const c2 = G.costume2 && G.costume2.on && has('COSTUME') && typeof COSTUME.lifeColor === 'function' ? COSTUME.lifeColor(2) : '';
+    const c2 = has('COSTUME') && typeof COSTUME.on === 'function' && COSTUME.on(2) ? COSTUME.lifeColor(2) : '';
     return c2 || collar;
   }
   if (G.costume && G.costume.on && has('COSTUME') && typeof COSTUME.lifeColor === 'function') return COSTUME.lifeColor() || collar;
