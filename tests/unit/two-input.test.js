@@ -342,6 +342,21 @@ test('player 2\'s key set: its own storage and swap rule, kept apart from the on
   assert.deepEqual(plain(t.I.keyMapOf(2)), TWO);
   assert.deepEqual(plain(t.I.keyMapOf(1)), stored);
 
+  // the swap rule in player 2's set, whose actions start with one key: a new key takes the chosen place
+  const swaps = [
+    ['a free key as main key replaces it', [['attack', 'KeyM', 0]], { attack: ['KeyM'] }],
+    ['another action\'s key is paid for with the replaced one', [['attack', 'Slash', 0]], { attack: ['Slash'], jump: ['Period'] }],
+    ['a second key is added', [['attack', 'KeyM', 1]], { attack: ['Period', 'KeyM'] }],
+    ['an own second key as main key exchanges the two', [['attack', 'KeyM', 1], ['attack', 'KeyM', 0]], { attack: ['KeyM', 'Period'] }],
+    ['a second key replaced', [['attack', 'KeyM', 1], ['attack', 'KeyN', 1]], { attack: ['Period', 'KeyN'] }],
+  ];
+  for (const [name, binds, changed] of swaps) {
+    const u = inputPage();
+    for (const [a, code, slot] of binds) u.I.bindKey(a, code, slot, 2);
+    assert.deepEqual(plain(u.I.keyMapOf(2)), { ...TWO, ...changed }, name);
+    assert.equal(u.page.local.dump().voq_keys, undefined, name + ': the one-player map is not written');
+  }
+
   // a reload reads both; a bad second record gives its defaults
   const r = inputPage({ storage: { voq_keys_p2: JSON.stringify({ ...TWO, attack: ['KeyM'] }) } });
   assert.deepEqual(plain([r.I.keyMapOf(1), r.I.keyMapOf(2).attack]), [ONE, ['KeyM']]);

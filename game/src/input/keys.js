@@ -84,13 +84,12 @@ export function bindKey(action, code, slot, player) {
   slot = slot === 1 ? 1 : 0;
   const mineNow = map[action] || [];
   const old = mineNow[slot];
-  let paid = false;
   for (const a of KEY_ACTIONS) {
     if (a === action) continue;
     const l = map[a];
     const i = l.indexOf(code);
     if (i < 0) continue;
-    if (old !== undefined && !l.includes(old)) { l[i] = old; paid = true; }
+    if (old !== undefined && !l.includes(old)) l[i] = old;
     else l.splice(i, 1);
     if (!l.length) {
       const free = set.defaults[a].find((k) => !keyHeldByAny(map, k));
@@ -98,8 +97,9 @@ export function bindKey(action, code, slot, player) {
     }
   }
   let mine = mineNow.filter((k) => k !== code);
-  // player 2's actions have one key each: the key paid to another action is not kept here as well
-  if (player === 2 && paid) mine = mine.filter((k) => k !== old);
+  // player 2's actions start with one key each: a new key takes the chosen key's place, and the
+  // replaced key is not pushed into the empty one (nor kept beside the action it paid)
+  if (player === 2 && !mineNow.includes(code)) mine = mine.filter((k) => k !== old);
   if (slot === 0) map[action] = mine.length ? [code, mine[mine.length - 1]] : [code];
   else map[action] = mine.length ? [mine[0], code] : [code];
   saveKeys(player);
