@@ -364,18 +364,25 @@ test('player 2\'s key set: its own storage and swap rule, kept apart from the on
   assert.deepEqual(plain(bad.I.keyMapOf(2)), TWO);
 });
 
-test('rumble with a seat goes to that seat\'s pad, none without one; without a seat as before', () => {
+test('rumble with a seat goes to that seat\'s pad while two play, none without one; otherwise as before', () => {
   const effects = [];
   const t = inputPage({ mode: 'menu' });
   t.pads.push(gamepad({ id: 'A', down: [2], effects }), gamepad({ id: 'B', effects }));
   t.step();
   t.I.join({ device: 'pad', index: 1 });
+  hold(t, 0, []);
+  hold(t, 1, [2]);
   t.step();
+  // B was used last
   assert.equal(t.I.rumble(1, 1, 100, 2), true);
   assert.equal(t.I.rumble(1, 1, 200, 1), true);
   assert.equal(t.I.rumble(1, 1, 300), true);
-  assert.deepEqual(effects, [['B', 100], ['A', 200], ['A', 300]]);
+  assert.deepEqual(effects, [['B', 100], ['A', 200], ['B', 300]]);
   t.I.leave();
-  assert.equal(t.I.rumble(1, 1, 400, 2), false);
-  assert.equal(effects.length, 3);
+  assert.equal(t.I.rumble(1, 1, 400, 2), false, 'one player: nothing for player 2');
+  assert.equal(t.I.rumble(1, 1, 500, 1), true);
+  assert.deepEqual(effects.slice(3), [['B', 500]], 'one player: the pad used last');
+  t.I.join({ device: 'keys' });
+  assert.equal(t.I.rumble(1, 1, 600, 2), false, 'player 2 on the keyboard has no pad');
+  assert.equal(effects.length, 4);
 });

@@ -33,10 +33,13 @@ function padNow() {
   return null;
 }
 
-// strong and weak: 0..1; ms: duration; seat: that seat's pad (none: no rumble), else the last used.
-// True when an effect was asked for.
+// strong and weak: 0..1; ms: duration; seat, while two play: that seat's pad (none: no rumble).
+// Otherwise the pad used last, as for one player (player 2 has none then). True when an effect was
+// asked for.
 export function rumble(strong, weak, ms, seat) {
-  const p = seat === 1 || seat === 2 ? seatPad(seat) : padNow();
+  let p;
+  if (I.players === 2 && (seat === 1 || seat === 2)) p = seatPad(seat);
+  else p = seat === 2 ? null : padNow();
   const act = p && p.vibrationActuator;
   if (!act || typeof act.playEffect !== 'function') return false;
   try {
