@@ -186,6 +186,10 @@
     'CHANGE KEYS IN SETTINGS': 'کلیدا رو تو تنظیمات عوض کن',
     "TIP: YOU CAN DESTROY ORBS AND BALLOONS. HIT THE DEVIL'S HANDS AND THE CLOWN WHEN IT IS STUCK.":
       'نکته: گویا و بادکنکا رو میتونی بترکونی. دستای شیطونو بزن، دلقکه رو هم وقتی گیر کرد بزن.',
+    // the KEYBOARD screen's player switch
+    'PLAYER 1': 'بازیکن ۱',
+    'PLAYER 2': 'بازیکن ۲',
+    'PLAYER 2 USES THESE KEYS WHEN TWO SHARE THE KEYBOARD': 'وقتی دو نفری با یه کیبورد بازی میکنین، بازیکن ۲ با این کلیدا بازی میکنه',
   };
 
   // Names that read the same in every language.

@@ -30,6 +30,7 @@ const SCREENS = [
   ['settings', () => UI.settings(() => UI.title()), 'b-back'],
   ['costume', () => UI.costume(() => UI.title()), 'b-back'],
   ['keyboard', () => UI.keyboard(() => UI.title()), 'b-back'],
+  ['keyboard: player 2', () => UI.keyboard(() => UI.title(), 0, 2), 'b-back'],
   ['controller', () => UI.controller(() => UI.title()), 'b-back'],
   ['controller connected', () => { Input.padConnected = true; Input.padKind = 'xbox'; UI.controller(() => UI.title()); Input.padConnected = false; }, 'b-back'],
   ['how to play: keyboard', () => UI.help(() => UI.title(), 'keys'), 'b-back'],

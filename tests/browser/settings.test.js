@@ -63,6 +63,37 @@ test('a key remapped with real keys is kept after a reload and plays', { skip: w
   noErrors(page);
 });
 
+test('PLAYER 2 on the keyboard screen: a key remapped with real keys is stored under voq_keys_p2 and kept after a reload', { skip: why, timeout: TEST_LIMIT }, async () => {
+  const page = await title();
+  await page.evaluate(() => UI.keyboard(() => UI.settings(UI.title), 0));
+  await page.waitForSelector('#b-kp1.on');
+  await selectDown(page, 'b-kp2');
+  await key(page, 'Enter');
+  await page.waitForSelector('#b-kp2.on');
+  // attack's main key
+  await selectDown(page, 'b-k8');
+  assert.equal(await game.get(page, 'document.querySelector("#b-k8").textContent'), '.');
+  await key(page, 'Enter');
+  await page.waitForFunction(() => typeof Input.keyListening === 'function', null, { polling: 10 });
+  await key(page, 'KeyM');
+  await page.waitForFunction(() => document.querySelector('#b-k8') && document.querySelector('#b-k8').textContent === 'M', null, { polling: 10 });
+  assert.ok(await game.get(page, '!!document.querySelector("#b-kp2.on")'), 'still player 2');
+  assert.deepEqual(await game.get(page, 'JSON.parse(localStorage.getItem("voq_keys_p2")).attack'), ['KeyM']);
+  assert.equal(await game.get(page, 'localStorage.getItem("voq_keys")'), null, 'the one-player map is not written');
+  noErrors(page);
+
+  await page.reload();
+  await game.waitMode(page, 'title');
+  assert.deepEqual(await game.get(page, 'Input.keyMapOf(2).attack'), ['KeyM']);
+  assert.deepEqual(await game.get(page, 'Input.keyMap.attack'), ['KeyJ', 'KeyZ']);
+  for (const lang of ['en', 'fa']) {
+    await page.evaluate((l) => { LANG.set(l); UI.keyboard(() => UI.title(), 0, 2); }, lang);
+    await game.settled(page);
+    await game.drawn(page);
+    await game.shot(page, `settings-keyboard-p2-${lang}`);
+  }
+});
+
 test('every settings screen in English and in Persian', { skip: why, timeout: TEST_LIMIT }, async () => {
   for (const lang of ['en', 'fa']) {
     const page = await title({ storage: { voq_lang: lang, voq_save: JSON.stringify({ v: 5, cs: { on: 1, s: 4, p: 7, f: 2 } }) } });

@@ -9,10 +9,13 @@ const { loadPage } = require('./harness');
 const plain = (v) => JSON.parse(JSON.stringify(v));
 
 // a controller whose actuator records every effect; `used` holds a button down so it counts as used
+// (R3, which does nothing in a fight: START first on a new pad there would ask for a second player)
+const USED_BUTTON = 11;
 function pad(effects, { used = true, actuator = true, id = 'Test Pad', index = 0 } = {}) {
+  const down = (i) => used && i === USED_BUTTON;
   return {
     id, index, connected: true, mapping: 'standard', axes: [0, 0, 0, 0],
-    buttons: Array.from({ length: 17 }, (_, i) => ({ pressed: used && i === 9, value: used && i === 9 ? 1 : 0 })),
+    buttons: Array.from({ length: 17 }, (_, i) => ({ pressed: down(i), value: down(i) ? 1 : 0 })),
     vibrationActuator: actuator ? { playEffect: (type, o) => { effects.push([id, type, plain(o)]); return Promise.resolve('complete'); } } : undefined,
   };
 }

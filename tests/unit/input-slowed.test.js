@@ -5,6 +5,7 @@ const test = require('node:test');
 const assert = require('node:assert/strict');
 const { fight, SCRIPTS } = require('./fight-kit');
 
+const CLAIM_BUTTON = 11;   // R3: nothing in a fight
 // Display frames at 120 Hz: at 100 % or below, a frame that made a step is followed by one that makes none.
 const FRAME_MS = 1000 / 120;
 
@@ -31,6 +32,11 @@ async function slowedFight(speed) {
     throw new Error('no step in 10 frames');
   };
   untilStep(); // the controller has arrived
+  // player 1's controller: a first press claims it (START first on a new pad would ask for player 2)
+  down.add(CLAIM_BUTTON);
+  untilStep();
+  down.delete(CLAIM_BUTTON);
+  untilStep();
   return { f, p, down, frame, untilStep };
 }
 

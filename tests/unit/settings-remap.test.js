@@ -12,9 +12,11 @@ async function keyboardPage(opts) {
   t.UI.keyboard(() => { t.back++; });
   return t;
 }
+// the key buttons' texts, in order (the player switch and the buttons below left out)
+const keyTexts = (t) => t.ids().map((id, i) => (/^b-k\d+$/.test(id) ? t.texts()[i] : null)).filter((x) => x !== null);
 // chooses key button i with the menu keys (the Enter that chose it must not become the key)
 function choose(t, i) {
-  t.UI.selectBtn(i);
+  t.UI.selectBtn(t.ids().indexOf('b-k' + i));
   t.key('keydown', 'Enter');
   t.page.step();
   t.page.tick(1);
@@ -22,13 +24,16 @@ function choose(t, i) {
   t.page.step();
 }
 
-test('the keyboard screen lists two keys per action, then RESET and BACK', async () => {
+test('the keyboard screen lists the player switch, two keys per action, then RESET and BACK', async () => {
   const t = await keyboardPage();
-  assert.equal(t.ids().length, 22);
-  assert.equal(t.ids()[20], 'b-kreset');
-  assert.equal(t.ids()[21], 'b-back');
-  assert.deepEqual(t.texts().slice(0, 4), ['LEFT', 'A', 'RIGHT', 'D']);
-  assert.deepEqual(t.texts().slice(16, 20), ['L', 'C', 'ENTER', 'ESC']);
+  assert.equal(t.ids().length, 24);
+  assert.deepEqual(t.ids().slice(0, 3), ['b-kp1', 'b-kp2', 'b-k0']);
+  assert.deepEqual(t.texts().slice(0, 2), ['PLAYER 1', 'PLAYER 2']);
+  assert.ok(t.$('#b-kp1').classList.contains('on') && !t.$('#b-kp2').classList.contains('on'), 'player 1 shown');
+  assert.equal(t.ids()[22], 'b-kreset');
+  assert.equal(t.ids()[23], 'b-back');
+  assert.deepEqual(keyTexts(t).slice(0, 4), ['LEFT', 'A', 'RIGHT', 'D']);
+  assert.deepEqual(keyTexts(t).slice(16, 20), ['L', 'C', 'ENTER', 'ESC']);
   assert.equal(t.G.mode, 'menu');
 });
 
@@ -103,8 +108,56 @@ test('no action is ever left without a key, and RESET TO DEFAULT puts every key 
 
 test('stored key maps of the wrong type read as the defaults per action', async () => {
   const t = await keyboardPage({ storage: { voq_keys: JSON.stringify({ attack: 'KeyQ', jump: [], crouch: ['KeyP', 'KeyO', 'KeyN'], left: null }) } });
-  assert.deepEqual(t.texts().slice(0, 2), ['LEFT', 'A']);
-  assert.deepEqual(t.texts().slice(8, 14), ['J', 'Z', 'K', 'SPACE', 'P', 'O']);
+  assert.deepEqual(keyTexts(t).slice(0, 2), ['LEFT', 'A']);
+  assert.deepEqual(keyTexts(t).slice(8, 14), ['J', 'Z', 'K', 'SPACE', 'P', 'O']);
+});
+
+test('PLAYER 2 shows the second set: a key remapped there is stored under voq_keys_p2 only', async () => {
+  const t = await keyboardPage();
+  // to the switch with the menu keys, as a player would
+  t.UI.selectBtn(t.ids().indexOf('b-kp2'));
+  t.press('Enter');
+  assert.ok(t.$('#b-kp2').classList.contains('on') && !t.$('#b-kp1').classList.contains('on'));
+  assert.equal(t.selId(), 'b-kp2');
+  assert.deepEqual(keyTexts(t), ['LEFT', '-', 'RIGHT', '-', 'UP', '-', 'DOWN', '-', '.', '-', '/', '-', 'R SHIFT', '-', ';', '-', "'", '-', '\\', '-']);
+  assert.match(t.$('.panel').textContent, /PLAYER 2 USES THESE KEYS WHEN TWO SHARE THE KEYBOARD/);
+  choose(t, 8); // attack
+  assert.equal(t.$('#b-k8').textContent, 'PRESS A KEY...');
+  t.key('keydown', 'KeyM');
+  t.key('keyup', 'KeyM');
+  assert.equal(t.$('#b-k8').textContent, 'M');
+  assert.equal(t.selId(), 'b-k8');
+  assert.ok(t.$('#b-kp2').classList.contains('on'), 'still player 2 after the capture');
+  assert.deepEqual(t.stored('voq_keys_p2').attack, ['KeyM']);
+  assert.equal(t.stored('voq_keys'), undefined, 'the one-player map is not written');
+  assert.deepEqual(plain(t.w.Input.keyMap.attack), ['KeyJ', 'KeyZ']);
+  // a capture that times out comes back on player 2's keys
+  choose(t, 10);
+  assert.ok(t.stepUntil(() => t.toast() === 'NO KEY PRESSED', 400));
+  assert.ok(t.$('#b-kp2').classList.contains('on'));
+  // RESET on player 2 resets only his set
+  t.w.Input.bindKey('attack', 'KeyQ', 0);
+  t.click('#b-kreset');
+  assert.deepEqual(t.stored('voq_keys_p2').attack, ['Period']);
+  assert.deepEqual(plain(t.w.Input.keyMap.attack), ['KeyQ', 'KeyZ']);
+  assert.equal(t.selId(), 'b-kreset');
+  // back to PLAYER 1: the one-player map as before
+  t.click('#b-kp1');
+  assert.deepEqual(keyTexts(t).slice(8, 10), ['Q', 'Z']);
+  assert.match(t.$('.panel').textContent, /MENUS ALWAYS WORK WITH THE ARROWS, ENTER AND ESC/);
+  // opened again from the settings it starts on player 1
+  t.click('#b-kp2');
+  t.UI.keyboard(() => {});
+  assert.ok(t.$('#b-kp1').classList.contains('on'));
+});
+
+test('the player switch reads in Persian', async () => {
+  const t = await keyboardPage({ storage: { voq_lang: 'fa' } });
+  t.click('#b-kp2');
+  const T = t.w.T;
+  assert.deepEqual([t.$('#b-kp1').textContent, t.$('#b-kp2').textContent], ['بازیکن ۱', 'بازیکن ۲']);
+  assert.ok(t.$('.panel').textContent.includes(T('PLAYER 2 USES THESE KEYS WHEN TWO SHARE THE KEYBOARD')));
+  assert.deepEqual([...t.w.LANG.missing], []);
 });
 
 test('leaving the keyboard screen during a capture drops it', async () => {

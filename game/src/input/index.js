@@ -1,10 +1,11 @@
 // The input service: keyboard, controllers and touch merged into one per-step state; key and
 // button remapping; controller badges; the touch layer. Published as window.Input.
-import { bindKey, keyName, loadKeys, onKeyDown, onKeyUp, resetKeys, saveKeys } from './keys.js';
+import { bindKey, keyMapOf, keyName, loadKeys, onKeyDown, onKeyUp, resetKeys, saveKeys } from './keys.js';
 import { bindPad, buttonName, loadPad, onPad, pollPad, resetPad, savePad } from './pad.js';
 import { fitGlyphs, padGlyph } from './glyphs.js';
 import { I, pushCode } from './service.js';
-import { anyPressed, clear, held, menuPressed, moveAmt, onBlur, pausePressed, pressed, update } from './state.js';
+import { anyPressed, clear, held, menuPressed, moveAmt, onBlur, pausePressed, pressed, seat, update } from './state.js';
+import { join, joinPress, leave, lostSeats, padsOf, setPlayers } from './owners.js';
 import { initTouch, showTouch } from './touch.js';
 import {
   TOUCH_ITEMS, baseScale, itemRect, layoutTouch, loadTouch, resetTouch, safe, saveTouch, stickCenter, stickScale,
@@ -37,7 +38,8 @@ function init() {
 
 Object.assign(I, {
   init, update, held, pressed, menuPressed, pausePressed, anyPressed, moveAmt, clear, pushCode, pollPad,
-  loadKeys, saveKeys, resetKeys, bindKey, keyName,
+  loadKeys, saveKeys, resetKeys, bindKey, keyName, keyMapOf,
+  setPlayers, seat, joinPress, join, leave, lostSeats, padCount: (s) => padsOf(s).length,
   loadPad, savePad, resetPad, bindPad, buttonName, padGlyph, fitGlyphs, onPad,
   initTouch, showTouch, layoutTouch, loadTouch, saveTouch, resetTouch,
   TOUCH_ITEMS, ICONS, ICON_PAL, iconSVG, baseScale, safe, stickScale, stickCenter, itemRect,

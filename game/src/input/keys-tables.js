@@ -18,6 +18,21 @@ export const KEY_DEFAULT = {
   start: ['Enter', 'Escape'],
 };
 
+// Player 2's own set: on the arrows and the keys around them, clear of the left-hand part of the
+// one-player map; no Ctrl or Alt (browser shortcuts).
+export const KEY_DEFAULT_P2 = {
+  left: ['ArrowLeft'],
+  right: ['ArrowRight'],
+  up: ['ArrowUp'],
+  down: ['ArrowDown'],
+  attack: ['Period'],
+  jump: ['Slash'],
+  crouch: ['ShiftRight'],
+  blade: ['Semicolon'],
+  special: ['Quote'],
+  start: ['Backslash'],
+};
+
 // Menus never use the remappable maps, so a bad mapping cannot lock the player out.
 export const MENUKEYS = {
   up: ['ArrowUp', 'KeyW'],
@@ -44,3 +59,4 @@ export const CODE_KEYS = {
 };
 
 export const KEYS_STORE = 'voq_keys';
+export const KEYS_STORE_P2 = 'voq_keys_p2';

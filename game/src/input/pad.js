@@ -1,10 +1,11 @@
 // Controllers: the remappable button map with its swap rule, button names, presence, and the poll.
 import {
-  BTN_DOWN, BTN_LEFT, BTN_RIGHT, BTN_UP, BUTTON_NAMES, CODE_BUTTONS, DEAD, MAX_BUTTON, MENU_AXIS,
+  BTN_DOWN, BTN_LEFT, BTN_OPTIONS, BTN_RIGHT, BTN_UP, BUTTON_NAMES, CODE_BUTTONS, DEAD, MAX_BUTTON, MENU_AXIS,
   PAD_ACTIONS, PAD_DEFAULT, PAD_DOWN, PAD_FIXED, PAD_STORE,
 } from './pad-tables.js';
 import { I, pushCode } from './service.js';
-import { empty, num, readStore, slowed, writeStore } from './store.js';
+import { SEATS, claimPad, noteJoin, ownerOf, padCame, padGone } from './owners.js';
+import { empty, fightOn, num, readStore, slowed, writeStore } from './store.js';
 import { hasOwn } from '../shared/own.js';
 
 const PS_WORDS = ['sony', 'playstation', 'dualshock', 'dualsense', '054c', 'wireless controller'];
@@ -62,16 +63,21 @@ export function buttonName(i) {
   return Number.isInteger(i) && i >= 0 && i < BUTTON_NAMES.length ? BUTTON_NAMES[i] : 'BUTTON ' + i;
 }
 
-function gamepads() {
+// The connected controllers, each with its key: its own index, else its place in the browser's list.
+function padList() {
   let l;
   try { l = navigator.getGamepads ? navigator.getGamepads() : null; } catch (e) { l = null; }
   const out = [];
   if (!l) return out;
   for (let i = 0; i < l.length; i++) {
     const p = l[i];
-    if (p && typeof p === 'object' && p.connected !== false) out.push(p);
+    if (p && typeof p === 'object' && p.connected !== false) out.push({ p, key: Number.isInteger(p.index) && p.index >= 0 ? p.index : i });
   }
   return out;
+}
+
+function gamepads() {
+  return padList().map((e) => e.p);
 }
 
 function kindOf(id) {
@@ -102,7 +108,7 @@ function buttonDown(b) {
 
 const buttonCount = (bs) => (bs && typeof bs.length === 'number' ? Math.min(bs.length, MAX_BUTTON + 1) : 0);
 
-// buttons down at the last look at the controllers (a poll, or a look between steps)
+// buttons down at the last look at each controller (a poll, or a look between steps), by its key
 let seen = {};
 
 // A slowed game's steps are far apart, and controllers have no events: a look at every display frame
@@ -110,12 +116,13 @@ let seen = {};
 // is already let go. At full speed there is no look: a poll sees only what is down at its step.
 function peekPad() {
   const now = {};
-  for (const p of gamepads()) {
-    const bs = p.buttons;
+  for (const { p, key } of padList()) {
+    const bs = p.buttons, was = seen[key] || {}, mine = {};
+    now[key] = mine;
     for (let i = 0, n = buttonCount(bs); i < n; i++) {
       if (!buttonDown(bs[i])) continue;
-      now[i] = true;
-      if (!seen[i]) I.padLatch[i] = true;
+      mine[i] = true;
+      if (!was[i]) (I.padLatchOf[key] = I.padLatchOf[key] || {})[i] = true;
     }
   }
   seen = now;
@@ -135,24 +142,101 @@ function watchPads() {
   requestAnimationFrame(watch);
 }
 
+// Controllers that came or went since the last poll go to (or leave) their seats.
+function notePresence(l) {
+  const before = new Map(I.padsNow.map((e) => [e.key, e.id]));
+  const now = l.map(({ p, key }) => ({ key, id: String(p.id || '') }));
+  const keys = new Set(now.map((e) => e.key));
+  for (const [key, id] of before) {
+    if (keys.has(key)) continue;
+    padGone(key, id);
+    delete I.padJoinHeld[key];
+    delete I.padPrevOf[key];
+  }
+  I.padsNow = now;
+  for (const e of now) if (!before.has(e.key)) padCame(e.key, e.id);
+}
+
+const startDown = (raw) => !!raw[BTN_OPTIONS] || (I.padMap.start || []).some((b) => raw[b]);
+
+// A pad's first press: its seat's, except START first on a pad seat 1 does not own while one plays a
+// fight, which asks for a second player; that pad then counts for nobody until START is let go.
+function firstPress(key, raw, used) {
+  if (I.padJoinHeld[key]) {
+    if (startDown(raw)) return true;
+    delete I.padJoinHeld[key];
+  }
+  if (ownerOf(key) || !used) return false;
+  const prev = I.padPrevOf[key] || {};
+  if (I.players !== 2 && fightOn() && startDown(raw) && !startDown(prev)) {
+    noteJoin({ device: 'pad', index: key });
+    I.padJoinHeld[key] = true;
+    return true;
+  }
+  claimPad(key);
+  return false;
+}
+
+function padActions(raw, x, y, out) {
+  if (x < -DEAD || raw[BTN_LEFT]) out.left = true;
+  if (x > DEAD || raw[BTN_RIGHT]) out.right = true;
+  if (y < -DEAD || raw[BTN_UP]) out.up = true;
+  if (y > DEAD || raw[BTN_DOWN]) out.down = true;
+  for (const a of PAD_ACTIONS) if ((I.padMap[a] || []).some((b) => raw[b])) out[a] = true;
+}
+
+// Each seat's controllers: their actions and the stick pushed furthest (per axis, as merged).
+function seatPads(own) {
+  const out = {};
+  for (const s of SEATS) {
+    const act = {};
+    let sx = 0, sy = 0;
+    for (const e of own) {
+      if (e.seat !== s) continue;
+      padActions(e.raw, e.x, e.y, act);
+      if (Math.abs(e.x) > Math.abs(sx)) sx = e.x;
+      if (Math.abs(e.y) > Math.abs(sy)) sy = e.y;
+    }
+    out[s] = { act, vec: { x: Math.abs(sx) > DEAD ? sx : 0, y: Math.abs(sy) > DEAD ? sy : 0 } };
+  }
+  I.seatPad = out;
+}
+
 export function pollPad() {
   empty(I.pad);
   I.padPrevRaw = I.padRaw;
   const raw = {};
   I.padRaw = raw;
   let sx = 0, sy = 0, top = -1;
-  const l = gamepads();
-  const now = {};
-  for (const p of l) {
+  const all = padList();
+  notePresence(all);
+  const l = [];
+  const own = [];
+  const now = {}, prevOf = {};
+  for (const { p, key } of all) {
     const bs = p.buttons;
     const n = buttonCount(bs);
+    const mine = {}, seenNow = {};
     let used = false;
     for (let i = 0; i < n; i++) {
-      if (buttonDown(bs[i])) { raw[i] = true; now[i] = true; used = true; if (i > top) top = i; }
+      if (buttonDown(bs[i])) { mine[i] = true; seenNow[i] = true; used = true; }
     }
+    // a button let go since the look that saw it go down counts as down at this poll
+    for (const k of Object.keys(I.padLatchOf[key] || {})) mine[Number(k)] = true;
+    now[key] = seenNow;
     const ax = p.axes || [];
     const x = num(ax[0]), y = num(ax[1]);
     if (Math.abs(x) > DEAD || Math.abs(y) > DEAD) used = true;
+    const masked = firstPress(key, mine, used || Object.keys(mine).length > 0);
+    prevOf[key] = mine;
+    if (masked) continue;
+    l.push(p);
+    own.push({ seat: ownerOf(key), raw: mine, x, y });
+    for (const k of Object.keys(mine)) {
+      const i = Number(k);
+      raw[i] = true;
+      if (i > top) top = i;
+    }
     // rumble goes to the pad in the player's hands
     if (used || !I.lastPad) I.lastPad = { index: Number.isInteger(p.index) ? p.index : l.indexOf(p), id: String(p.id || '') };
     if (x < -MENU_AXIS) raw.axL = true;
@@ -162,24 +246,15 @@ export function pollPad() {
     if (Math.abs(x) > Math.abs(sx)) sx = x;
     if (Math.abs(y) > Math.abs(sy)) sy = y;
   }
-  if ((l.length > 0) !== I.padConnected) onPad(null, l.length > 0);
+  if ((all.length > 0) !== I.padConnected) onPad(null, all.length > 0);
   seen = now;
-  // a button let go since the look that saw it go down counts as down at this poll
-  for (const k of Object.keys(I.padLatch)) {
-    const i = Number(k);
-    raw[i] = true;
-    if (i > top) top = i;
-  }
-  empty(I.padLatch);
+  I.padPrevOf = prevOf;
+  empty(I.padLatchOf);
   if (I.padConnected && slowed()) watchPads();
+  seatPads(own);
 
   I.padVec = { x: Math.abs(sx) > DEAD ? sx : 0, y: Math.abs(sy) > DEAD ? sy : 0 };
-  const pad = I.pad;
-  if (sx < -DEAD || raw[BTN_LEFT]) pad.left = true;
-  if (sx > DEAD || raw[BTN_RIGHT]) pad.right = true;
-  if (sy < -DEAD || raw[BTN_UP]) pad.up = true;
-  if (sy > DEAD || raw[BTN_DOWN]) pad.down = true;
-  for (const a of PAD_ACTIONS) if ((I.padMap[a] || []).some((b) => raw[b])) pad[a] = true;
+  padActions(raw, sx, sy, I.pad);
 
   const prev = I.padPrevRaw || {};
   const fresh = [];

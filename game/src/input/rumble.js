@@ -1,8 +1,25 @@
-// Controller rumble through the standard Gamepad API, on the pad that was used last only. A browser
-// or pad without a vibration actuator does nothing and throws nothing.
+// Controller rumble through the standard Gamepad API: on the pad that was used last, or on a seat's
+// own pad. A browser or pad without a vibration actuator does nothing and throws nothing.
+import { padsOf } from './owners.js';
 import { I } from './service.js';
 
 const EFFECT = 'dual-rumble';
+
+function listed() {
+  try { return navigator.getGamepads ? navigator.getGamepads() : null; } catch (e) { return null; }
+}
+
+// The first connected pad of that seat, found by its key as the poll gives it.
+function seatPad(seat) {
+  const keys = padsOf(seat);
+  const l = listed();
+  if (!keys.length || !l) return null;
+  for (let i = 0; i < l.length; i++) {
+    const p = l[i];
+    if (p && typeof p === 'object' && keys.includes(Number.isInteger(p.index) && p.index >= 0 ? p.index : i)) return p;
+  }
+  return null;
+}
 
 function padNow() {
   const last = I.lastPad;
@@ -16,9 +33,13 @@ function padNow() {
   return null;
 }
 
-// strong and weak: 0..1; ms: duration. True when an effect was asked for.
-export function rumble(strong, weak, ms) {
-  const p = padNow();
+// strong and weak: 0..1; ms: duration; seat, while two play: that seat's pad (none: no rumble).
+// Otherwise the pad used last, as for one player (player 2 has none then). True when an effect was
+// asked for.
+export function rumble(strong, weak, ms, seat) {
+  let p;
+  if (I.players === 2 && (seat === 1 || seat === 2)) p = seatPad(seat);
+  else p = seat === 2 ? null : padNow();
   const act = p && p.vibrationActuator;
   if (!act || typeof act.playEffect !== 'function') return false;
   try {

@@ -30,3 +30,9 @@ export function slowed() {
   const s = g && g.assist && g.assist.state;
   return !!s && typeof s.speed === 'number' && s.speed < FULL_SPEED;
 }
+
+// A fight is being played (the only time a second player may join).
+export function fightOn() {
+  const g = svc('G');
+  return !!g && g.mode === 'play';
+}
