@@ -254,7 +254,7 @@ test('an unplugged controller pauses the fight for its player; player 2 leaving 
   // the fight waits while the pad is away (the screen put it in "paused"), and goes on when it is back
   f.win.GAME.setMode('paused');
   let pads = 0;
-  f.Input.padsOf = (seat) => (seat === 2 && pads ? ['pad1'] : []);
+  f.Input.padCount = (seat) => (seat === 2 ? pads : 0);
   f.step();
   assert.equal(s.screens.length, 1);
   pads = 1;
@@ -311,4 +311,49 @@ test('rumble goes to the pad of the hero that was struck', async () => {
   f.win.GAME.comfort.set('rumble', true);
   p2.takeHit({ dmg: 5, kb: 3, knock: true, dir: 1 }, null);
   assert.deepEqual(plain(s.asked.filter((a) => a[0] === 'rumble').map((a) => a[4])), [2]);
+});
+
+test('through the real input service: player 2 joins with his start key and plays on his own keys; a second pad joins too', async () => {
+  const f = await reused();
+  const w = f.win;
+  w.UI = { pause() { w.__paused = true; } };
+  const key = (code, type = 'keydown') => f.page.fire('window', type, { code });
+  const p1 = f.stage(1, { x: 500, y: 440 });
+  key('Backslash');
+  f.step();
+  key('Backslash', 'keyup');
+  assert.equal(f.G.players, 2);
+  assert.equal(w.__paused, undefined, 'his start joined, it did not pause');
+  const p2 = f.WD.player2;
+  f.until(() => p2.state === 'idle' && p1.state === 'idle', 400);
+  // player 2's attack key moves only him; player 1's keeps his own
+  key('Period');
+  f.step();
+  key('Period', 'keyup');
+  assert.deepEqual([p1.state, p2.state], ['idle', 'attack']);
+  key('KeyJ');
+  f.step();
+  key('KeyJ', 'keyup');
+  assert.equal(p1.state, 'attack');
+  // the arrows are player 2's now: player 1 stands while player 2 walks
+  f.until(() => p1.state === 'idle' && p2.state === 'idle', 100);
+  const x1 = p1.x, x2 = p2.x;
+  key('ArrowRight');
+  f.step(10);
+  key('ArrowRight', 'keyup');
+  assert.equal(p1.x, x1);
+  assert.ok(p2.x > x2);
+
+  // a pad's START on a pad player 1 never used joins player 2 by that pad
+  const g = await reused();
+  const pads = [];
+  g.win.navigator.getGamepads = () => pads;
+  g.stage(1, { x: 500, y: 440 });
+  const pad = (down) => ({ id: 'Pad B', index: 0, connected: true, axes: [0, 0], buttons: Array.from({ length: 17 }, (_, i) => ({ pressed: down.includes(i), value: down.includes(i) ? 1 : 0 })) });
+  pads[0] = pad([9]);
+  g.step();
+  pads[0] = pad([]);
+  g.step();
+  assert.equal(g.G.players, 2);
+  assert.equal(g.win.Input.padCount(2), 1);
 });

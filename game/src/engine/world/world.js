@@ -239,7 +239,7 @@ function padLost() {
 // The lost controller is back while the fight waits for it: the fight goes on.
 export function padBack() {
   const seat = WD.padLost, I = inp();
-  if (!seat || G.mode !== 'paused' || !I || typeof I.padsOf !== 'function' || !I.padsOf(seat).length) return;
+  if (!seat || G.mode !== 'paused' || !I || typeof I.padCount !== 'function' || !(I.padCount(seat) > 0)) return;
   WD.padLost = 0;
   call('UI', 'resume');
 }
