@@ -87,7 +87,6 @@ test('stage select with locked stages, by keys', { skip: why, timeout: TEST_LIMI
   const page = await title({ storage: { voq_save: save({ u: 2 }) } });
   assert.equal(await game.get(page, 'UI.nav.btns.map((b) => b.id).join()'), 'b-new,b-new2,b-sel,b-help,b-set,b-sup,b-fs');
   await key(page, 'ArrowDown');
-  await key(page, 'ArrowLeft');
   assert.equal(await selId(page), 'b-sel');
   await key(page, 'Enter');
   await game.waitMode(page, 'menu');
