@@ -2,7 +2,8 @@
 'use strict';
 // Frame cost of a busy scene in headless Chromium. Each frame is timed from the start of the game's
 // animation-frame callback to the next task (so the browser's deferred drawing counts). Prints median,
-// 95th percentile and the drawn frame rate. Scenes live in scenes/ (one file each: describe, setup).
+// 95th percentile and the drawn frame rate. Scenes live in scenes/ (one file each: describe, setup, and
+// the args its setup is called with in the page, if any).
 //
 //   node bench/fight/run.js [scene] [seconds] [--cpu N] [--profile [N]] [--quota [P]]
 //     scene    a file of scenes/ without .js (default crowd; blank: the loop's black fill only)
@@ -150,7 +151,7 @@ const pct = (a, q) => a[Math.min(a.length - 1, Math.floor(q * a.length))];
     // found before the throttling, which would blur the match
     const renderer = await proc.findRenderer(bcdp, cdp, browserPid);
     if (CPU > 1) await cdp.send('Emulation.setCPUThrottlingRate', { rate: CPU });
-    await page.evaluate(scene.setup);
+    await page.evaluate(scene.setup, scene.args || {});
     await page.waitForTimeout(2000);
     const info = await page.evaluate(() => ({ ents: window.WD.ents.length, parts: window.WD.parts.length, atlas: !!(window.ATLAS && window.GAME.ATL[0]) }));
     if (PROFILE) {

@@ -1,24 +1,50 @@
 'use strict';
-// The hospital boss arena kept busy: six enemies, orbs, bullets, blood and dust, shake.
+// The hospital boss arena kept busy: six enemies, orbs, bullets, blood and dust, shake. With
+// `players: 2` (the duo scene) a second hero fights beside the first, both HUD panels up.
 module.exports = {
   describe: 'hospital crowd: six enemies, orbs, bullets, blood, dust, shake',
+  args: { players: 1 },
   // runs in the page once the title is up
-  setup: function busy() {
+  setup: function busy({ players }) {
     const { GAME, WD, G } = window;
     const D = GAME.dbg;
     GAME.startStage(0);
     const p = WD.player;
     p.set('idle');
-    p.x = 1700;
+    p.x = players === 2 ? 1600 : 1700;
     p.y = 445;
     WD.camX = 1240;
     WD.lock = true; // no waves: the bench keeps its own crowd
     WD.waveIdx = 99;
+    const heroes = [p];
+    let k = 0;
+    if (players === 2) {
+      GAME.joinPlayer2({ device: 'keys' });
+      const p2 = WD.player2;
+      p2.x = 1800;
+      p2.y = 450;
+      heroes.push(p2);
+      // both heroes keep attacking: their controls press attack every other look
+      const still = { x: 0, y: 0, m: 0, analog: false, dead: 0, top: 1, full: 2 };
+      const attacking = {
+        held: (a) => a === 'attack' && (k & 1) === 0,
+        pressed: (a) => a === 'attack' && (k & 1) === 0,
+        stick: () => still,
+        runDir: () => 0,
+      };
+      p.ctl = p2.ctl = attacking;
+      setInterval(() => { k++; }, 120);
+    } else {
+      // the hero keeps attacking through the real input state
+      setInterval(() => { window.Input.kb.attack = (k++ & 1) === 0; }, 120);
+    }
     const types = ['zA', 'zB', 'zC', 'zD', 'shade', 'sold'];
     const keep = () => {
-      p.hp = p.maxHp;
-      p.invul = 0;
-      if (p.state === 'dead') p.set('idle');
+      for (const h of heroes) {
+        h.hp = h.maxHp;
+        h.invul = 0;
+        if (h.state === 'dead') h.set('idle');
+      }
       const live = WD.ents.filter((e) => e.team === 'enemy' && !e.dead && !e.isProj && !(e instanceof D.Bullet));
       for (let i = live.length; i < 6; i++) {
         const e = D.spawnEnemy(types[(Math.random() * types.length) | 0], Math.random() < 0.5 ? -1 : 1);
@@ -33,9 +59,6 @@ module.exports = {
     };
     keep();
     setInterval(keep, 250);
-    // the hero keeps attacking through the real input state
-    let k = 0;
-    setInterval(() => { window.Input.kb.attack = (k++ & 1) === 0; }, 120);
     G.speed = 1;
   },
 };
