@@ -42,7 +42,7 @@ function lavaHandPose(t, x) {
 // or 'lighter', so the strips and bands leave those out; drawing them cost most of the lava's time.
 // Read once per picture; null when it cannot be read (or reads all clear): then all is drawn.
 let seenLava = null, lavaShape = null;
-export function lavaShapeOf(lava) {
+function lavaShapeOf(lava) {
   if (lava === seenLava) return lavaShape;
   seenLava = lava;
   lavaShape = readShape(lava);
