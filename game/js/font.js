@@ -30,7 +30,10 @@
   // glyphs:end
 
   const ROWS = 7, COLS = 5, ADVANCE = 6;
-  const CACHE_MAX = 400;
+  // Pictures drawn twice are kept (the least recently drawn goes first past KEPT_MAX); a text drawn
+  // once waits among the last YOUNG_MAX new ones. A text that changes every frame (a score) then
+  // paints into the canvas of one gone by: making a canvas costs far more than painting one.
+  const KEPT_MAX = 400, YOUNG_MAX = 16, SPARE_MAX = 8;
   const FA_FAMILY = 'Vazirmatn, Tahoma, sans-serif';
   const FA_RE = /[\u0600-\u06FF]/;
 
@@ -38,17 +41,51 @@
   for (const [ch, rows] of GLYPHS) glyph.set(ch, rows.split(' ').map((h) => parseInt(h, 16)));
   const UNKNOWN = glyph.get('?');
 
-  // One picture per distinct (text, scale, colour, shadow); emptied whole when full.
-  const cache = new Map();
+  // One picture per distinct (text, scale, colour, shadow): key -> { c, w, dy }.
+  const kept = new Map();
+  const young = new Map();
+  const spare = new Map();   // 'w x h' -> canvases no picture holds any more
   let measureCtx = null;
 
-  function store(key, pic) {
-    if (cache.size > CACHE_MAX) cache.clear();
-    cache.set(key, pic);
+  function lookup(key) {
+    let pic = kept.get(key);
+    if (pic) {
+      kept.delete(key);
+    } else {
+      pic = young.get(key);
+      if (!pic) return null;
+      young.delete(key);
+    }
+    kept.set(key, pic);
+    if (kept.size > KEPT_MAX) drop(kept);
     return pic;
   }
 
+  function store(key, pic) {
+    young.set(key, pic);
+    if (young.size > YOUNG_MAX) drop(young);
+    return pic;
+  }
+
+  // the oldest picture of the map goes; its canvas is kept for the next of its size
+  function drop(map) {
+    const [key, pic] = map.entries().next().value;
+    map.delete(key);
+    const size = pic.c.width + 'x' + pic.c.height;
+    const list = spare.get(size) || [];
+    if (list.length < SPARE_MAX) list.push(pic.c);
+    spare.set(size, list);
+  }
+
   function newCanvas(w, h) {
+    const list = spare.get(w + 'x' + h);
+    const old = list && list.pop();
+    if (old) {
+      const g = old.getContext('2d');
+      g.setTransform(1, 0, 0, 1, 0, 0);
+      g.clearRect(0, 0, w, h);
+      return old;
+    }
     const c = document.createElement('canvas');
     c.width = w;
     c.height = h;
@@ -76,7 +113,7 @@
 
   function pixelPicture(text, s, col, shadow) {
     const key = text + '|' + s + '|' + col + '|' + shadow;
-    const hit = cache.get(key);
+    const hit = lookup(key);
     if (hit) return hit;
     const list = chars(text);
     const sh = shadow ? s : 0;
@@ -102,7 +139,7 @@
 
   function faPicture(text, s, col, shadow) {
     const key = 'fa|' + text + '|' + s + '|' + col + '|' + shadow;
-    const hit = cache.get(key);
+    const hit = lookup(key);
     if (hit) return hit;
     const { size, font } = faFont(s);
     const tw = faMeasure(text, font);
@@ -142,7 +179,9 @@
   }
 
   function clear() {
-    cache.clear();
+    kept.clear();
+    young.clear();
+    spare.clear();
   }
 
   window.PFont = { draw, width, clear };

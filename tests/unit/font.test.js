@@ -20,10 +20,17 @@ function lastCopy(ctx) {
   return { pic: d.args[0], x: d.args[1], y: d.args[2] };
 }
 
+// The squares painted on a picture since it was last cleared (a canvas may be painted again).
+function squares(pic) {
+  const calls = pic.getContext('2d').calls;
+  const from = calls.findLastIndex((c) => c.op === 'clearRect') + 1;
+  return calls.slice(from).filter((c) => c.op === 'fillRect');
+}
+
 // Set cells of a picture drawn at scale 1 in one colour: rows of '#' and '.'.
 function cells(pic, colour, w = pic.width, h = pic.height) {
   const grid = Array.from({ length: h }, () => Array(w).fill('.'));
-  for (const c of pic.getContext('2d').ops('fillRect')) {
+  for (const c of squares(pic)) {
     if (colour && c.fill !== colour) continue;
     const [x, y, cw, ch] = c.args;
     for (let r = y; r < y + ch; r++) for (let k = x; k < x + cw; k++) grid[r][k] = '#';
@@ -149,26 +156,50 @@ test('Persian text goes through Vazirmatn, right to left, with its own size and 
   assert.equal(PFont.draw(ctx, 'سلام', 0, 0, 0, '#fff'), 40 + 4 + 1);
 });
 
-test('the render cache keeps up to 401 pictures, then empties whole', () => {
+test('pictures: one drawn again is kept; one drawn once makes way for the newest and its canvas is painted anew', () => {
   const { PFont, ctx } = fontPage();
-  const pic = (t) => { PFont.draw(ctx, t, 0, 0); return lastCopy(ctx).pic; };
-  const first = pic('T0');
-  const mid = pic('T1');
-  for (let i = 2; i <= 400; i++) pic('T' + i);       // 401 entries
-  assert.equal(pic('T0'), first, 'still cached at 401');
-  assert.equal(pic('T1'), mid);
-  const fresh = pic('T401');                           // 402nd: flush, then store
-  assert.notEqual(pic('T0'), first);
-  assert.notEqual(pic('T1'), mid);
-  assert.equal(pic('T401'), fresh);
-
-  // same text with another colour, shadow or scale is another picture; the Persian path shares the cache
-  assert.notEqual(pic('T401'), (PFont.draw(ctx, 'T401', 0, 0, 2, '#fff', 'left', null), lastCopy(ctx).pic));
+  const pic = (t, s = 2) => { PFont.draw(ctx, t, 0, 0, s); return lastCopy(ctx).pic; };
+  const label = pic('HI SCORE');
+  assert.equal(pic('HI SCORE'), label, 'drawn twice: kept');
+  // a score changing every frame: past the last 16 new texts each paints into a canvas gone by
+  const made = new Set();
+  for (let n = 0; n < 60; n++) made.add(pic(String(1000 + n).padStart(7, '0'), 3));
+  assert.ok(made.size <= 16 + 1 + 8, 'canvases made for 60 scores: ' + made.size);
+  assert.equal(pic('HI SCORE'), label, 'the kept picture stays through them');
+  // the newest score shows at once, and the score a canvas held before is painted afresh when drawn again
+  for (const [text, s] of [['0001059', 3], ['0001000', 3], ['9876543', 3]]) {
+    PFont.draw(ctx, text, 0, 0, s, '#fff', 'left', null);
+    const got = cells(lastCopy(ctx).pic, '#fff');
+    const fresh = fontPage();
+    fresh.PFont.draw(fresh.ctx, text, 0, 0, s, '#fff', 'left', null);
+    assert.deepEqual(got, cells(lastCopy(fresh.ctx).pic, '#fff'), text);
+  }
+  // same text with another colour, shadow or scale is another picture; the Persian path shares the store
+  assert.notEqual(pic('HI SCORE'), (PFont.draw(ctx, 'HI SCORE', 0, 0, 2, '#fff', 'left', null), lastCopy(ctx).pic));
   const fa = (PFont.draw(ctx, 'سلام', 0, 0), lastCopy(ctx).pic);
   assert.equal((PFont.draw(ctx, 'سلام', 0, 0), lastCopy(ctx).pic), fa);
   PFont.clear();
   assert.notEqual((PFont.draw(ctx, 'سلام', 0, 0), lastCopy(ctx).pic), fa);
-  assert.notEqual(pic('T401'), fresh);
+  assert.notEqual(pic('HI SCORE'), label);
+});
+
+test('past 400 kept pictures the least recently drawn goes first, and is painted anew when drawn again', () => {
+  const { PFont, ctx } = fontPage();
+  // a picture and how many calls its canvas has had: the same pair again means not painted again
+  const draw = (t) => { PFont.draw(ctx, t, 0, 0); const p = lastCopy(ctx).pic; return [p, p.getContext('2d').calls.length]; };
+  const was = [];
+  for (let i = 0; i < 400; i++) { draw('K' + i); was.push(draw('K' + i)); }
+  assert.deepEqual(draw('K0'), was[0], 'K0 kept, and now the most recently drawn');
+  draw('K400');
+  draw('K400');   // the 401st: K1 goes
+  assert.deepEqual(draw('K0'), was[0]);
+  assert.deepEqual(draw('K2'), was[2]);
+  assert.notDeepEqual(draw('K1'), was[1], 'K1 painted anew');
+  assert.deepEqual(cells(lastCopy(ctx).pic, '#fff'), (() => {
+    const fresh = fontPage();
+    fresh.PFont.draw(fresh.ctx, 'K1', 0, 0);
+    return cells(lastCopy(fresh.ctx).pic, '#fff');
+  })());
 });
 
 // The page font file, read back with fontTools.

@@ -204,6 +204,31 @@ test('a missing backdrop or sprite leaves that piece undrawn; a failing drawing 
   kit.G.alpha = 0;
 });
 
+test('the portrait is laid from a picture made once for the hero\'s frame, made anew for a new frame record or page', () => {
+  begin();
+  const { FR, ATL } = kit.w.GAME;
+  const name = 'hero_green_idle', rec = FR[name];
+  // the picture of the portrait's box (46 px and its 2 px frame round it) laid at its corner
+  const portrait = (calls) => calls.find((q) => q.op === 'drawImage' && q.args.length === 3 && q.args[1] === 8 && q.args[2] === 2);
+  const first = portrait(frame());
+  assert.ok(first, 'laid');
+  const pic = first.args[0];
+  assert.deepEqual([pic.width, pic.height], [50, 50]);
+  assert.ok(pic.getContext('2d').ops('drawImage').some((q) => q.args[0] === ATL[rec[0]]), 'the hero is in it');
+  assert.equal(portrait(frame()).args[0], pic, 'the same picture the next frame');
+  FR[name] = rec.slice();
+  const renewed = portrait(frame()).args[0];
+  FR[name] = rec;
+  assert.notEqual(renewed, pic, 'a new frame record: a new picture');
+  // its atlas page missing: painted in place, clipped, and nothing kept; laid again once the page is back
+  const page = ATL[rec[0]];
+  ATL[rec[0]] = null;
+  const calls = frame();
+  ATL[rec[0]] = page;
+  assert.ok(!portrait(calls) && calls.some((q) => q.op === 'clip'));
+  assert.ok(portrait(frame()));
+});
+
 test('the broken heart: its mask and the turning frames', () => {
   const p = kit.page;
   const f0 = kit.D.heartFrame(0, 3);

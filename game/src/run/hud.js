@@ -2,6 +2,7 @@
 import { BLADES_MOST, METRE, SPEEDS, SP_FULL } from './zones.js';
 import { drawAssistTag, gcall, heroPrefix, svc, touchLayer } from './env.js';
 import { heartIcon } from './art.js';
+import { F_SHEET } from '../shared/atlas-frame.js';
 
 const TIPS_T = 420, TIPS_FADE = 60;
 const W = 960, H = 540, MID = W / 2;
@@ -77,6 +78,45 @@ function startText(touch, I) {
 // A run with an assist on sets no record.
 export const isRecord = (R) => !R.assisted && R.best > 0 && R.score > R.best;
 
+// The portrait (its square, the hero cut to it, its frame) is the same every frame: laid from a
+// picture made once per hero frame, instead of a clip, a scaled sprite and a frame each time. The
+// picture holds the frame's box, from P.x - RIM on; it is made anew when the hero's frame record or
+// atlas page changes (a costume), and not kept while the page is missing.
+const RIM = 2;
+let portrait = null;   // { name, f, sheet, c }
+function portraitPicture(name) {
+  const g = svc('GAME');
+  const f = g && g.FR && g.FR[name];
+  const sheet = f && g.ATL && g.ATL[f[F_SHEET]];
+  if (!sheet || typeof document === 'undefined') return null;
+  if (portrait && portrait.name === name && portrait.f === f && portrait.sheet === sheet) return portrait.c;
+  const P = PORTRAIT, [hx, hy, mul] = P.hero, side = P.size + 2 * RIM;
+  const c = document.createElement('canvas');
+  c.width = c.height = side;
+  const pg = c.getContext('2d');
+  pg.imageSmoothingEnabled = false;
+  pg.translate(RIM - P.x, RIM - P.y);
+  paintPortrait(pg, name, hx, hy, mul);
+  portrait = { name, f, sheet, c };
+  return c;
+}
+
+function paintPortrait(ctx, name, hx, hy, mul) {
+  const P = PORTRAIT;
+  ctx.fillStyle = P.bg;
+  ctx.fillRect(P.x, P.y, P.size, P.size);
+  ctx.save();
+  ctx.beginPath();
+  ctx.rect(P.x, P.y, P.size, P.size);
+  ctx.clip();
+  gcall('spr', ctx, name, hx, hy, { mul });
+  ctx.restore();
+  ctx.strokeStyle = P.frame;
+  ctx.lineWidth = P.line;
+  // on the half pixel: the line lies on whole pixels round the picture
+  ctx.strokeRect(P.x - 0.5, P.y - 0.5, P.size + 1, P.size + 1);
+}
+
 export function drawHud(ctx, R, view) {
   const font = svc('PFont');
   const I = svc('Input');
@@ -87,20 +127,10 @@ export function drawHud(ctx, R, view) {
   ctx.fillStyle = BAR_COLOUR;
   ctx.fillRect(0, 0, W, TOP_BAR);
   ctx.fillRect(0, H - BOTTOM_BAR, W, BOTTOM_BAR);
-  // portrait
-  const P = PORTRAIT, [hx, hy, mul] = P.hero;
-  ctx.fillStyle = P.bg;
-  ctx.fillRect(P.x, P.y, P.size, P.size);
-  ctx.save();
-  ctx.beginPath();
-  ctx.rect(P.x, P.y, P.size, P.size);
-  ctx.clip();
-  gcall('spr', ctx, heroPrefix(R.zone.outfit) + 'idle', hx, hy, { mul });
-  ctx.restore();
-  ctx.strokeStyle = P.frame;
-  ctx.lineWidth = P.line;
-  // on the half pixel: the line lies on whole pixels round the picture
-  ctx.strokeRect(P.x - 0.5, P.y - 0.5, P.size + 1, P.size + 1);
+  const P = PORTRAIT, hero = heroPrefix(R.zone.outfit) + 'idle';
+  const pic = portraitPicture(hero);
+  if (pic) ctx.drawImage(pic, P.x - RIM, P.y - RIM);
+  else paintPortrait(ctx, hero, ...P.hero);
   txt(NAME.text, NAME.x, TOP_ROW, NAME.size, '#fff');
   const hi = heartIcon();
   if (hi) ctx.drawImage(hi, ICON_X, ICON_Y);

@@ -37,28 +37,128 @@ function lavaHandPose(t, x) {
   };
 }
 
-function drawLava(ctx, lava, cam, t) {
+// Where the lava picture shows anything: for each column its first and last shown rows, and for each
+// strip the columns where any of its rows shows. A clear pixel changes nothing under 'source-over'
+// or 'lighter', so the strips and bands leave those out; drawing them cost most of the lava's time.
+// Read once per picture; null when it cannot be read (or reads all clear): then all is drawn.
+let seenLava = null, lavaShape = null;
+function lavaShapeOf(lava) {
+  if (lava === seenLava) return lavaShape;
+  seenLava = lava;
+  lavaShape = readShape(lava);
+  return lavaShape;
+}
+
+function readShape(lava) {
+  const lw = lava.width, rows = Math.min(LAVA.rows, lava.height);
+  let px;
+  try {
+    const { g } = newCanvas(lw, rows);
+    g.drawImage(lava, 0, 0);
+    px = g.getImageData(0, 0, lw, rows).data;
+  } catch (e) {
+    return null;
+  }
+  const top = new Int16Array(lw).fill(-1), bottom = new Int16Array(lw).fill(-1);
+  const strips = [];
+  let any = false;
+  for (let r = 0; r < rows; r += LAVA.strip) {
+    const shown = new Uint8Array(lw);
+    for (let y = r; y < Math.min(rows, r + LAVA.strip); y++) {
+      for (let x = 0; x < lw; x++) {
+        if (!px[(y * lw + x) * 4 + 3]) continue;
+        shown[x] = 1;
+        if (top[x] < 0) top[x] = y;
+        bottom[x] = y;
+        any = true;
+      }
+    }
+    strips.push(spans(shown));
+  }
+  return any ? { top, bottom, strips } : null;
+}
+
+// the runs of set entries as [from, to) pairs
+function spans(set) {
+  const out = [];
+  for (let x = 0; x < set.length; x++) {
+    if (!set[x]) continue;
+    const from = x;
+    while (x < set.length && set[x]) x++;
+    out.push([from, x]);
+  }
+  return out;
+}
+
+// the part [a, b) of the columns sx .. sx + w that any span touches, or null
+function shownIn(list, sx, w) {
+  let a = Infinity, b = -Infinity;
+  for (const [from, to] of list) {
+    if (to <= sx || from >= sx + w) continue;
+    a = Math.min(a, Math.max(from, sx));
+    b = Math.max(b, Math.min(to, sx + w));
+  }
+  return a < b ? [a, b] : null;
+}
+
+// The strips, each shifted sideways; neighbours with the same shift go as one picture.
+function drawStrips(ctx, lava, shape, cam, t) {
   const lw = lava.width;
   const rows = Math.min(LAVA.rows, lava.height);
-  for (let r = 0; r < rows; r += LAVA.strip) {
-    const s = stripShift(t, r);
-    if (!s) continue;
-    let sx = cam - s, dx = 0;
+  let run = null;   // { s, r0, r1, a, b }: strips r0 .. r1 - 1 shifted by s, columns a .. b - 1
+  const lay = () => {
+    if (!run) return;
+    let sx = cam - run.s, dx = 0;
     if (sx < 0) {
       dx = -sx;
       sx = 0;
     }
-    const w = Math.min(W - dx, lw - sx);
+    const a = Math.max(run.a, sx), b = Math.min(run.b, sx + Math.min(W - dx, lw - sx));
+    if (b > a) ctx.drawImage(lava, a, run.r0, b - a, run.r1 - run.r0, dx + a - sx, LAVA.top + run.r0, b - a, run.r1 - run.r0);
+    run = null;
+  };
+  for (let r = 0; r < rows; r += LAVA.strip) {
+    const s = stripShift(t, r);
     const h = Math.min(LAVA.strip, rows - r);
-    if (w > 0) ctx.drawImage(lava, sx, r, w, h, dx, LAVA.top + r, w, h);
+    const sx = Math.max(0, cam - s), w = Math.min(W - Math.max(0, s - cam), lw - sx);
+    const part = !s || w <= 0 ? null : shape ? shownIn(shape.strips[r / LAVA.strip], sx, w) : [sx, sx + w];
+    if (run && (!part || run.s !== s)) lay();
+    if (!part) continue;
+    if (run) {
+      run.r1 = r + h;
+      run.a = Math.min(run.a, part[0]);
+      run.b = Math.max(run.b, part[1]);
+    } else run = { s, r0: r, r1: r + h, a: part[0], b: part[1] };
   }
+  lay();
+}
+
+// the rows [y0, y1) that show in the columns x .. x + w - 1, or null
+function bandRows(shape, x, w, rows) {
+  if (!shape) return [0, rows];
+  let y0 = Infinity, y1 = -1;
+  for (let c = x; c < x + w; c++) {
+    if (c < 0 || shape.top[c] < 0) continue;
+    y0 = Math.min(y0, shape.top[c]);
+    y1 = Math.max(y1, shape.bottom[c] + 1);
+  }
+  return y1 > y0 ? [y0, y1] : null;
+}
+
+function drawLava(ctx, lava, cam, t) {
+  const lw = lava.width;
+  const rows = Math.min(LAVA.rows, lava.height);
+  const shape = lavaShapeOf(lava);
+  drawStrips(ctx, lava, shape, cam, t);
   ctx.save();
   ctx.globalCompositeOperation = 'lighter';
   for (let x = 0; x <= W - BAND.w; x += BAND.w) {
     const a = BAND.base + BAND.amp * Math.sin(BAND.speed * t - BAND.across * (x + cam));
     if (a <= BAND.least || cam + x + BAND.w > lw) continue;
+    const ys = bandRows(shape, cam + x, BAND.w, rows);
+    if (!ys) continue;
     ctx.globalAlpha = a;
-    ctx.drawImage(lava, cam + x, 0, BAND.w, rows, x, LAVA.top, BAND.w, rows);
+    ctx.drawImage(lava, cam + x, ys[0], BAND.w, ys[1] - ys[0], x, LAVA.top + ys[0], BAND.w, ys[1] - ys[0]);
   }
   ctx.restore();
 }
