@@ -30,10 +30,7 @@
   // glyphs:end
 
   const ROWS = 7, COLS = 5, ADVANCE = 6;
-  // Pictures drawn twice are kept (the least recently drawn goes first past KEPT_MAX); a text drawn
-  // once waits among the last YOUNG_MAX new ones. A text that changes every frame (a score) then
-  // paints into the canvas of one gone by: making a canvas costs far more than painting one.
-  const KEPT_MAX = 400, YOUNG_MAX = 16, SPARE_MAX = 8;
+  const CACHE_MAX = 400;
   const FA_FAMILY = 'Vazirmatn, Tahoma, sans-serif';
   const FA_RE = /[\u0600-\u06FF]/;
 
@@ -41,51 +38,37 @@
   for (const [ch, rows] of GLYPHS) glyph.set(ch, rows.split(' ').map((h) => parseInt(h, 16)));
   const UNKNOWN = glyph.get('?');
 
-  // One picture per distinct (text, scale, colour, shadow): key -> { c, w, dy }.
-  const kept = new Map();
-  const young = new Map();
-  const spare = new Map();   // 'w x h' -> canvases no picture holds any more
+  // One picture per distinct (text, scale, colour, shadow); emptied whole when full. The pixel
+  // pictures' canvases of an emptied cache are painted again for the next texts of their size: a score
+  // that changes every frame then costs a paint, not a new canvas (making one costs far more).
+  const cache = new Map();
+  const spare = new Map();   // 'w,h' -> canvases that no picture of the cache holds
   let measureCtx = null;
 
-  function lookup(key) {
-    let pic = kept.get(key);
-    if (pic) {
-      kept.delete(key);
-    } else {
-      pic = young.get(key);
-      if (!pic) return null;
-      young.delete(key);
-    }
-    kept.set(key, pic);
-    if (kept.size > KEPT_MAX) drop(kept);
-    return pic;
-  }
-
   function store(key, pic) {
-    young.set(key, pic);
-    if (young.size > YOUNG_MAX) drop(young);
+    if (cache.size > CACHE_MAX) {
+      for (const old of cache.values()) {
+        if (!old.pixel) continue;
+        const size = old.c.width + ',' + old.c.height;
+        if (!spare.has(size)) spare.set(size, []);
+        spare.get(size).push(old.c);
+      }
+      cache.clear();
+    }
+    cache.set(key, pic);
     return pic;
   }
 
-  // the oldest picture of the map goes; its canvas is kept for the next of its size
-  function drop(map) {
-    const [key, pic] = map.entries().next().value;
-    map.delete(key);
-    const size = pic.c.width + 'x' + pic.c.height;
-    const list = spare.get(size) || [];
-    if (list.length < SPARE_MAX) list.push(pic.c);
-    spare.set(size, list);
+  // a clear canvas of that size for a pixel picture: a spare one when there is one
+  function pixelCanvas(w, h) {
+    const list = spare.get(w + ',' + h);
+    const c = list && list.pop();
+    if (!c) return newCanvas(w, h);
+    c.getContext('2d').clearRect(0, 0, w, h);
+    return c;
   }
 
   function newCanvas(w, h) {
-    const list = spare.get(w + 'x' + h);
-    const old = list && list.pop();
-    if (old) {
-      const g = old.getContext('2d');
-      g.setTransform(1, 0, 0, 1, 0, 0);
-      g.clearRect(0, 0, w, h);
-      return old;
-    }
     const c = document.createElement('canvas');
     c.width = w;
     c.height = h;
@@ -113,17 +96,17 @@
 
   function pixelPicture(text, s, col, shadow) {
     const key = text + '|' + s + '|' + col + '|' + shadow;
-    const hit = lookup(key);
+    const hit = cache.get(key);
     if (hit) return hit;
     const list = chars(text);
     const sh = shadow ? s : 0;
     const w = Math.max(1, list.length * ADVANCE * s - s + sh);
     const h = ROWS * s + sh;
-    const c = newCanvas(w, h);
+    const c = pixelCanvas(w, h);
     const g = c.getContext('2d');
     if (shadow) paintGlyphs(g, list, s, shadow, s, s);
     paintGlyphs(g, list, s, col, 0, 0);
-    return store(key, { c, w, dy: 0 });
+    return store(key, { c, w, dy: 0, pixel: true });
   }
 
   function faFont(s) {
@@ -139,7 +122,7 @@
 
   function faPicture(text, s, col, shadow) {
     const key = 'fa|' + text + '|' + s + '|' + col + '|' + shadow;
-    const hit = lookup(key);
+    const hit = cache.get(key);
     if (hit) return hit;
     const { size, font } = faFont(s);
     const tw = faMeasure(text, font);
@@ -179,8 +162,7 @@
   }
 
   function clear() {
-    kept.clear();
-    young.clear();
+    cache.clear();
     spare.clear();
   }
 

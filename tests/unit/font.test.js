@@ -20,17 +20,13 @@ function lastCopy(ctx) {
   return { pic: d.args[0], x: d.args[1], y: d.args[2] };
 }
 
-// The squares painted on a picture since it was last cleared (a canvas may be painted again).
-function squares(pic) {
-  const calls = pic.getContext('2d').calls;
-  const from = calls.findLastIndex((c) => c.op === 'clearRect') + 1;
-  return calls.slice(from).filter((c) => c.op === 'fillRect');
-}
-
-// Set cells of a picture drawn at scale 1 in one colour: rows of '#' and '.'.
+// Set cells of a picture drawn at scale 1 in one colour: rows of '#' and '.' (what was painted since
+// the canvas was last cleared whole).
 function cells(pic, colour, w = pic.width, h = pic.height) {
   const grid = Array.from({ length: h }, () => Array(w).fill('.'));
-  for (const c of squares(pic)) {
+  const calls = pic.getContext('2d').calls;
+  const from = calls.findLastIndex((c) => c.op === 'clearRect' && c.args[0] === 0 && c.args[1] === 0 && c.args[2] >= w && c.args[3] >= h);
+  for (const c of calls.slice(from + 1).filter((k) => k.op === 'fillRect')) {
     if (colour && c.fill !== colour) continue;
     const [x, y, cw, ch] = c.args;
     for (let r = y; r < y + ch; r++) for (let k = x; k < x + cw; k++) grid[r][k] = '#';
@@ -156,50 +152,47 @@ test('Persian text goes through Vazirmatn, right to left, with its own size and 
   assert.equal(PFont.draw(ctx, 'سلام', 0, 0, 0, '#fff'), 40 + 4 + 1);
 });
 
-test('pictures: one drawn again is kept; one drawn once makes way for the newest and its canvas is painted anew', () => {
+test('the render cache keeps up to 401 pictures, then empties whole', () => {
   const { PFont, ctx } = fontPage();
-  const pic = (t, s = 2) => { PFont.draw(ctx, t, 0, 0, s); return lastCopy(ctx).pic; };
-  const label = pic('HI SCORE');
-  assert.equal(pic('HI SCORE'), label, 'drawn twice: kept');
-  // a score changing every frame: past the last 16 new texts each paints into a canvas gone by
-  const made = new Set();
-  for (let n = 0; n < 60; n++) made.add(pic(String(1000 + n).padStart(7, '0'), 3));
-  assert.ok(made.size <= 16 + 1 + 8, 'canvases made for 60 scores: ' + made.size);
-  assert.equal(pic('HI SCORE'), label, 'the kept picture stays through them');
-  // the newest score shows at once, and the score a canvas held before is painted afresh when drawn again
-  for (const [text, s] of [['0001059', 3], ['0001000', 3], ['9876543', 3]]) {
-    PFont.draw(ctx, text, 0, 0, s, '#fff', 'left', null);
-    const got = cells(lastCopy(ctx).pic, '#fff');
-    const fresh = fontPage();
-    fresh.PFont.draw(fresh.ctx, text, 0, 0, s, '#fff', 'left', null);
-    assert.deepEqual(got, cells(lastCopy(fresh.ctx).pic, '#fff'), text);
-  }
-  // same text with another colour, shadow or scale is another picture; the Persian path shares the store
-  assert.notEqual(pic('HI SCORE'), (PFont.draw(ctx, 'HI SCORE', 0, 0, 2, '#fff', 'left', null), lastCopy(ctx).pic));
+  const pic = (t) => { PFont.draw(ctx, t, 0, 0); return lastCopy(ctx).pic; };
+  const first = pic('T0');
+  const mid = pic('T1');
+  for (let i = 2; i <= 400; i++) pic('T' + i);       // 401 entries
+  assert.equal(pic('T0'), first, 'still cached at 401');
+  assert.equal(pic('T1'), mid);
+  const fresh = pic('T401');                           // 402nd: flush, then store
+  assert.notEqual(pic('T0'), first);
+  assert.notEqual(pic('T1'), mid);
+  assert.equal(pic('T401'), fresh);
+
+  // same text with another colour, shadow or scale is another picture; the Persian path shares the cache
+  assert.notEqual(pic('T401'), (PFont.draw(ctx, 'T401', 0, 0, 2, '#fff', 'left', null), lastCopy(ctx).pic));
   const fa = (PFont.draw(ctx, 'سلام', 0, 0), lastCopy(ctx).pic);
   assert.equal((PFont.draw(ctx, 'سلام', 0, 0), lastCopy(ctx).pic), fa);
   PFont.clear();
   assert.notEqual((PFont.draw(ctx, 'سلام', 0, 0), lastCopy(ctx).pic), fa);
-  assert.notEqual(pic('HI SCORE'), label);
+  assert.notEqual(pic('T401'), fresh);
 });
 
-test('past 400 kept pictures the least recently drawn goes first, and is painted anew when drawn again', () => {
-  const { PFont, ctx } = fontPage();
-  // a picture and how many calls its canvas has had: the same pair again means not painted again
-  const draw = (t) => { PFont.draw(ctx, t, 0, 0); const p = lastCopy(ctx).pic; return [p, p.getContext('2d').calls.length]; };
-  const was = [];
-  for (let i = 0; i < 400; i++) { draw('K' + i); was.push(draw('K' + i)); }
-  assert.deepEqual(draw('K0'), was[0], 'K0 kept, and now the most recently drawn');
-  draw('K400');
-  draw('K400');   // the 401st: K1 goes
-  assert.deepEqual(draw('K0'), was[0]);
-  assert.deepEqual(draw('K2'), was[2]);
-  assert.notDeepEqual(draw('K1'), was[1], 'K1 painted anew');
-  assert.deepEqual(cells(lastCopy(ctx).pic, '#fff'), (() => {
-    const fresh = fontPage();
-    fresh.PFont.draw(fresh.ctx, 'K1', 0, 0);
-    return cells(lastCopy(fresh.ctx).pic, '#fff');
-  })());
+test('once the cache has emptied, new texts are painted on the canvases it let go, each showing only itself', () => {
+  const { page, PFont, ctx } = fontPage();
+  const made = [];
+  const create = page.doc.createElement.bind(page.doc);
+  page.doc.createElement = (tag) => {
+    const el = create(tag);
+    if (tag === 'canvas') made.push(el);
+    return el;
+  };
+  // a score that changes at every draw: 402 texts of one size fill the cache and empty it
+  const score = (n) => { PFont.draw(ctx, String(n), 0, 0, 1, '#fff', 'left', null); return lastCopy(ctx).pic; };
+  for (let n = 100000; n <= 100401; n++) score(n);
+  const before = made.length;
+  const pics = [];
+  for (let n = 200000; n < 200300; n++) pics.push(score(n));
+  assert.equal(made.length, before, 'no new canvas while spare ones of the size are there');
+  assert.equal(new Set(pics).size, pics.length, 'each text its own picture');
+  const pic = score(987654);
+  assert.deepEqual(cells(pic, '#fff'), cells((PFont.clear(), score(987654)), '#fff'), 'the old text is gone from the canvas');
 });
 
 // The page font file, read back with fontTools.
