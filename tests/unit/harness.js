@@ -115,13 +115,17 @@ function newestShared(folder) {
   return t;
 }
 
-// A bundle older than its sources would test yesterday's code.
+// A bundle older than its sources would test yesterday's code. Checked once per test process
+// and bundle (walking the sources for every page cost more than some tests).
+const checked = new Set();
 function checkBundle(rel, file) {
+  if (checked.has(file)) return;
   const src = BUNDLED[rel] && path.join(SRC_DIR, 'src', BUNDLED[rel]);
   if (!src || !fs.existsSync(path.join(src, 'index.js'))) return;
   if (Math.max(newestSource(src), newestShared(BUNDLED[rel])) > fs.statSync(file).mtimeMs) {
     throw new Error(`${file} is older than game/src/${BUNDLED[rel]}: run node scripts/bundle.mjs`);
   }
+  checked.add(file);
 }
 
 // In a vm context every global name the page looks up goes through the context's interceptor,
