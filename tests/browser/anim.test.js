@@ -12,7 +12,7 @@ test.after(async () => { if (game) await game.close(); });
 
 // One page for every case: the grid runs start ANIM again on canvases of their own, and the
 // screenshots give it back the game's canvas and pictures (as the engine's boot does).
-const anim = () => game.shared();
+const anim = () => game.shared({ stages: 'all' });
 const realAnim = (page) => page.evaluate(() => window.ANIM.init(window.GAME.ctx, window.GAME.IMG));
 
 const pageErrors = (page) => game.messages(page).filter((m) => m.type === 'pageerror' || (m.type === 'error' && !/Failed to load resource/.test(m.text)));

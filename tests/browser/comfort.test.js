@@ -14,7 +14,7 @@ test.after(async () => { if (game) await game.close(); });
 // The page starts with FLASHES: FULL from its storage; the settings row's own setter turns it SOFT.
 // It shows every frame, so none of the flash's brightest is skipped.
 async function brightestDeathFrame(flashes) {
-  const page = await game.shared({ fullRate: true, storage: { voq_comfort: JSON.stringify({ rumble: true, flashes: 'full' }) } });
+  const page = await game.shared({ fullRate: true, stages: ['corridor'], storage: { voq_comfort: JSON.stringify({ rumble: true, flashes: 'full' }) } });
   await page.evaluate((f) => window.GAME.comfort.set('flashes', f), flashes);
   assert.equal(await game.get(page, 'GAME.comfort.state.flashes'), flashes);
   const peak = await page.evaluate(() => new Promise((resolve) => {

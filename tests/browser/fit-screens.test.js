@@ -224,7 +224,8 @@ test('a control moved to the top centre is still picked by a tap there', { skip:
 test('the run waiting on a phone: nothing over the TAP TO RUN banner', { skip: why, timeout: TEST_LIMIT }, async () => {
   const faults = [];
   for (const lang of ['en', 'fa']) {
-    const page = await game.open({ waitTitle: true, hasTouch: true, viewport: { width: 844, height: 390 }, storage: { voq_lang: lang, voq_save: SAVE } });
+    // the run passes every place
+    const page = await game.open({ waitTitle: true, hasTouch: true, viewport: { width: 844, height: 390 }, stages: 'all', storage: { voq_lang: lang, voq_save: SAVE } });
     await page.evaluate(() => document.fonts.ready);
     for (const [w, h] of [...PHONES.map(([a, b]) => [a, b]), [640, 360]]) {
       await sizeTo(page, w, h);

@@ -30,8 +30,11 @@
  *   url                      page address given to the browser window
  *   launcher                 the launcher's child process; browserArgs: the fake's arguments
  *   browser                  the playwright Browser
- *   open({ viewport, storage, init, hasTouch, waitTitle, routes, fullRate })   new context + page on url;
+ *   open({ viewport, storage, init, hasTouch, waitTitle, routes, fullRate, stages })   new context + page on url;
  *                            storage: {key: text} put in local storage before any script;
+ *                            stages: ids of the stages the page loads after its title (default none:
+ *                            a stage loads when its card asks, as for a player who gets there first;
+ *                            'all': every one, as a player's page does)
  *                            init: a function or source run before the page's scripts;
  *                            waitTitle: wait for mode "title" (default false)
  *                            routes: [[pattern, handler]] for the context's requests (playwright route)
@@ -40,7 +43,7 @@
  *                            options, waitTitle by default) at the first call, the same page after that
  *   toTitle(page)            back on the title with the loop running (a case on a shared page starts there)
  *   closePages()             close every page open() made but the shared one (after each case)
- *   waitMode(page, mode, ms) wait until G.mode is mode (for "title": and the stages' pictures are in)
+ *   waitMode(page, mode, ms) wait until G.mode is mode (for "title": and the pictures of the stages it loads after it are in)
  *   press(page, code, holdMs = 50) / down(page, code) / up(page, code)   (press holds until two steps ran)
  *   key(page, code)          a key held until a step has seen it, then released until a step has seen that
  *   fitted(page)             wait until the game box fits the window (after setViewportSize)
@@ -209,6 +212,8 @@ async function startGame(opts = {}) {
       }, o.storage);
     }
     if (!o.fullRate && !opts.bench) await context.addInitScript(frameCap());
+    // building every stage's frames costs a page about a core-second
+    if (o.stages !== 'all') await context.addInitScript((ids) => { window.VOQ_LOAD_STAGES = ids; }, o.stages || []);
     if (o.init) await context.addInitScript(o.init);
     for (const [pattern, handler] of o.routes || []) await context.route(pattern, handler);
     const page = await context.newPage();
@@ -243,11 +248,12 @@ async function startGame(opts = {}) {
     window.UI.title();
   });
   game.messages = (page) => game.pages.get(page) || [];
-  // The title also waits for the stages' pictures, which arrive after it: a test that starts a
-  // stage from the title means the stage as a player meets it after its card.
+  // The title also waits for the stages the page loads after it: a test that starts one of them
+  // from the title means the stage as a player meets it after its card.
   game.waitMode = async (page, mode, ms = LIMIT) => {
-    await page.waitForFunction((m) => window.G && window.G.mode === m && (m !== 'title' ||
-      !(window.GAME && typeof GAME.allStagesReady === 'function') || GAME.allStagesReady()), mode, { timeout: ms, polling: 20 });
+    await page.waitForFunction((m) => window.G && window.G.mode === m && (m !== 'title' || !window.GAME ||
+      (typeof GAME.loadedAfterTitle === 'function' ? GAME.loadedAfterTitle()
+        : typeof GAME.allStagesReady !== 'function' || GAME.allStagesReady())), mode, { timeout: ms, polling: 20 });
   };
   game.get = (page, expr) => page.evaluate((e) => {
      

@@ -47,7 +47,8 @@ function scene(o) {
   return { zone: R.zone.id, segW: R.segW, camX: R.camX, things: R.things.map((t) => t.kind + ':' + (t.sk || t.type)) };
 }
 // One page with the run open for the cases that share it (the 120 Hz case has its own display).
-const runPage = () => game.shared({ storage: SAVE });
+// the run passes every place
+const runPage = () => game.shared({ storage: SAVE, stages: 'all' });
 const frame = (page) => page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(() => r()))));
 
 test('the title opens the run: ENDLESS RUN, a speed, a press to start', { skip: why, timeout: TEST_LIMIT }, async () => {
@@ -175,7 +176,7 @@ function fakeRaf() {
 }
 
 test('at 120 Hz the backdrop moves the same distance every frame', { skip: why, timeout: TEST_LIMIT }, async () => {
-  const page = await game.open({ storage: SAVE, init: fakeRaf });
+  const page = await game.open({ storage: SAVE, init: fakeRaf, stages: 'all' });
   const t0 = 100000;
   let t = t0;
   const frames = async (n) => { const r = await page.evaluate(([k, a]) => window.__frames(k, a, 1000 / 120), [n, t]); t += n * 1000 / 120; return r; };

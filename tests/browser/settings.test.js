@@ -28,7 +28,7 @@ async function title(o = {}) {
 }
 
 test('a key remapped with real keys is kept after a reload and plays', { skip: why, timeout: TEST_LIMIT }, async (t) => {
-  const page = await title();
+  const page = await title({ stages: ['graveyard'] });
   await selectDown(page, 'b-set');
   await key(page, 'Enter');
   await page.waitForSelector('#b-keys');
@@ -123,7 +123,7 @@ test('every settings screen in English and in Persian', { skip: why, timeout: TE
 test('the hero in three colour choices: fight, bed intro, title', { skip: why, timeout: TEST_LIMIT }, async (t) => {
   const choices = [['red-blue-white', { s: 4, p: 7, f: 2 }], ['yellow-black-pink', { s: 10, p: 1, f: 5 }], ['cyan-brown-orange', { s: 8, p: 12, f: 11 }]];
   for (const [name, cs] of choices) {
-    const page = await title({ storage: { voq_save: JSON.stringify({ v: 5, cs: { on: 1, ...cs } }) } });
+    const page = await title({ stages: ['hospital', 'graveyard'], storage: { voq_save: JSON.stringify({ v: 5, cs: { on: 1, ...cs } }) } });
     assert.equal(await game.get(page, 'GAME.FR.hero_custom_idle[0]'), 90, 'built at boot');
     await game.drawn(page);
     await game.shot(page, `costume-${name}-title`);

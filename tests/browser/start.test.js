@@ -17,6 +17,7 @@ test('a stage card waits, with a loading bar, for a backdrop still on its way; t
   let release;
   const held = new Promise((r) => { release = r; });
   const page = await game.open({
+    stages: 'all',
     routes: [[FUNLAND_BG, async (route) => { await held; await route.continue(); }]],
   });
   // the title does not wait for the later stages
@@ -37,6 +38,7 @@ test('a stage card waits, with a loading bar, for a backdrop still on its way; t
 
 test('a picture that fails only leaves its piece out, and a track that cannot be fetched leaves the game silent, not stuck', async () => {
   const page = await game.open({
+    stages: 'all',
     routes: [
       [FUNLAND_BG, (route) => route.abort()],
       ['**/assets/music*.mp3', (route) => route.abort()],

@@ -97,7 +97,8 @@ const stepsAfter = (page, f) => game.get(page, `__steps.filter((s) => s.f > ${f}
 
 // The phone: one page for the fight and the run.
 const PHONE = { width: 844, height: 390 };
-const phone = () => game.shared({ viewport: PHONE, hasTouch: true, init: probe });
+// its cases play the first stage and the run, which passes every place
+const phone = () => game.shared({ viewport: PHONE, hasTouch: true, init: probe, stages: 'all' });
 
 // Steps with the loop held (G.speed 0); a failure says what the last step saw.
 const stepTo = (page, cond) => game.stepTo(page, cond, 600, '() => window.__steps[window.__steps.length - 1]');

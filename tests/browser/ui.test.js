@@ -189,7 +189,8 @@ for (const lang of ['en', 'fa']) {
 // Real keys and pointer clicks in random order on whatever screen is up; the engine's calls into
 // the menus (pause, lost, cleared) come when a stage is being played.
 test('fuzz with real keys and clicks: no error, and the main menu is always reachable', { skip: why, timeout: TEST_LIMIT }, async () => {
-  const page = await title({ storage: { voq_save: save({ u: 5, e: 1, es: 1 }) } });
+  // every stage and the run are in its reach
+  const page = await title({ stages: 'all', storage: { voq_save: save({ u: 5, e: 1, es: 1 }) } });
   let seed = 7;
   const r = () => { seed = (seed * 1103515245 + 12345) % 2147483648; return seed / 2147483648; };
   const pick = (a) => a[Math.floor(r() * a.length)];

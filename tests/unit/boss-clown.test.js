@@ -313,7 +313,7 @@ test('the clear waits for its reinforcements', async () => {
 
 test('the painted head lines up with the backdrop: anchored at (2752, 216) less the camera, below row 97, the column over it', async () => {
   // random 0.5: the shaking head keeps still for the comparison
-  const f = await fight({ page: { scripts: [...SCRIPTS, 'js/atlas.js'], random: () => 0.5 } });
+  const f = await fight({ page: { scripts: [...SCRIPTS, 'js/atlas.js'], random: () => 0.5, stages: ['funland'] } });
   f.stage(FUNLAND, { x: 2300, y: 440 });
   f.WD.camX = 1920;
   const ctx = f.page.ctx;

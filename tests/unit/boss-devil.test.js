@@ -12,7 +12,7 @@ const HELL = 2, BOSS_CAM = 1190;
 // The boss arena of the hell stage: camera locked on the statue, the devil awake and idle
 // (no hands or skulls of its own unless `busy`), the player standing at (x, y).
 async function arena({ diff = 'normal', x = 1500, y = 420, busy = false, seed, page, spoil } = {}) {
-  const f = await fight({ diff, seed, page });
+  const f = await fight({ diff, seed, page: { stages: ['hell'], ...page } });
   if (spoil) spoil(f.win);
   const p = f.stage(HELL, { x, y });
   const W = f.WD;

@@ -166,7 +166,7 @@ test('the calm screen draws flashes at a quarter and shakes half as far', async 
 });
 
 test('the calm screen softens the hospital and graveyard lightning to a quarter', async () => {
-  const page = loadPage({ images: {} });
+  const page = loadPage({ images: {}, stages: ['graveyard'] });
   await page.boot();
   const w = page.win;
   const ctx = page.ctx;

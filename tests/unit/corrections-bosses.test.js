@@ -196,7 +196,7 @@ const hasGrass = (calls) => calls.some((c) => c.op === 'drawImage' && c.args[0] 
 
 // A fight on a stage with its pictures in, a few steps in, then paused with this shake.
 async function pausedOn(si, shake) {
-  const f = await fight();
+  const f = await fight({ page: { stages: ['graveyard', 'hell'] } });
   f.stage(si);
   if (si === GRAVEYARD) await settle(f, () => hasGrass(drawn(f)), 'the grass');
   else await settle(f, () => f.GAME.IMG['assets/hell_lava.png'], 'the lava picture');
@@ -306,7 +306,7 @@ function lavaFixture() {
 
 test('the falling pieces splash only where the lava is; on stone they lie, fade and puff grey dust', async () => {
   const pic = lavaFixture();
-  const f = await fight({ page: { pixels: true, images: { 'assets/hell_lava.png': pic } } });
+  const f = await fight({ page: { pixels: true, images: { 'assets/hell_lava.png': pic }, stages: ['hell'] } });
   const p = f.stage(HELL, { x: 1500, y: 420 });
   p.invul = 1e9;
   Object.assign(f.WD, { camX: 1190, lock: true });

@@ -243,7 +243,7 @@ test('bad stage data never stops the loop: unknown types, empty waves, a missing
 
 test('a missing service or picture never stops the stage; an actor that throws is reported, the loop goes on', async () => {
   const { loadPage } = require('./harness');
-  const page = loadPage({ scripts: ['js/stages.js', 'js/game.js'], images: {} });
+  const page = loadPage({ scripts: ['js/stages.js', 'js/game.js'], images: {}, stages: ['graveyard'] });
   await page.boot();
   page.win.GAME.startStage(1);
   page.frames(200);

@@ -4,6 +4,9 @@
 const { loadPage } = require('./harness');
 
 const SCRIPTS = ['js/font.js', 'js/audio.js', 'js/input.js', 'js/stages.js', 'js/game.js'];
+// The kit starts stages without their cards, so its pages load every stage after the title, as a
+// player's page does; a case that plays one place may ask for just that one (page: { stages }).
+const KIT_STAGES = 'all';
 
 // mulberry32: small, seedable, uniform enough for play
 function seeded(seed) {
@@ -65,7 +68,7 @@ function kitOf(page, sounds, live = () => true) {
 }
 
 async function fight(opts = {}) {
-  const page = loadPage({ scripts: SCRIPTS, images: {}, random: seeded(opts.seed || 7), ...(opts.page || {}) });
+  const page = loadPage({ scripts: SCRIPTS, images: {}, stages: KIT_STAGES, random: seeded(opts.seed || 7), ...(opts.page || {}) });
   await page.boot();
   const w = page.win;
   const sounds = [];
@@ -131,7 +134,7 @@ function reusing() {
     const seed = opts.seed || 7;
     if (!page) {
       const src = seeded(seed);
-      page = loadPage({ scripts: SCRIPTS, images: {}, random: () => { bootDraws++; return src(); } });
+      page = loadPage({ scripts: SCRIPTS, images: {}, stages: KIT_STAGES, random: () => { bootDraws++; return src(); } });
       await page.boot();
       const w = page.win;
       const realPlay = w.SND.play;

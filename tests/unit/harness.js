@@ -36,6 +36,8 @@
  *   measure(text, font) text width for measureText (default 0.6 x font px per character)
  *   fetch(url, opts)   answer for fetch (default: an empty 200 answer); every call is in page.fetches
  *   random             a function used as Math.random in the page
+ *   stages: [ids]      the stages the page loads after its title (default none: a stage loads when
+ *                      its card asks); 'all': every one, as a player's page does
  *   globals: {}        extra window properties (e.g. an AudioContext fake), set before any script
  *   echo: true         also print the page's console output
  *
@@ -53,7 +55,7 @@
  *   step(n = 1)        run n engine steps directly (GAME.dbg.step), whatever the clock says
  *   rafCount()         animation-frame callbacks waiting
  *   settle(rounds)     let promises and picture loads finish (real macrotasks; the clock does not move)
- *   boot()             settle until G.mode is "title" and the stages' pictures are in (throws after a while otherwise)
+ *   boot()             settle until G.mode is "title" and the stages it loads after it are in (throws after a while otherwise)
  *   fire(target, type, init)   dispatch an event; target 'window' | 'document' | 'viewport' | an element
  *   key(type, code, init)      a keyboard event ('keydown' / 'keyup') with that physical code, sent to the
  *                      focused element (else body) and bubbling up to the window
@@ -113,13 +115,17 @@ function newestShared(folder) {
   return t;
 }
 
-// A bundle older than its sources would test yesterday's code.
+// A bundle older than its sources would test yesterday's code. Checked once per test process
+// and bundle (walking the sources for every page cost more than some tests).
+const checked = new Set();
 function checkBundle(rel, file) {
+  if (checked.has(file)) return;
   const src = BUNDLED[rel] && path.join(SRC_DIR, 'src', BUNDLED[rel]);
   if (!src || !fs.existsSync(path.join(src, 'index.js'))) return;
   if (Math.max(newestSource(src), newestShared(BUNDLED[rel])) > fs.statSync(file).mtimeMs) {
     throw new Error(`${file} is older than game/src/${BUNDLED[rel]}: run node scripts/bundle.mjs`);
   }
+  checked.add(file);
 }
 
 // In a vm context every global name the page looks up goes through the context's interceptor,
@@ -331,6 +337,8 @@ function loadPage(opts = {}) {
   for (const k of ['addEventListener', 'removeEventListener', 'dispatchEvent']) win[k] = EventTarget.prototype[k].bind(win);
   doc.defaultView = win;
   win.window = win; win.self = win; win.globalThis = win; win.top = win; win.parent = win;
+  // building every stage's frames would be half of a page's boot
+  if (opts.stages !== 'all') win.VOQ_LOAD_STAGES = opts.stages || [];
   Object.assign(win, opts.globals || {});
   vm.createContext(win);
   if (opts.random) vm.runInContext('Math', win).random = opts.random;
@@ -376,9 +384,10 @@ function loadPage(opts = {}) {
     rafCount: () => rafQ.length,
     step: (n = 1) => { for (let i = 0; i < n; i++) win.GAME.dbg.step(); },
     settle,
-    // the title, and then the stages' pictures that follow it in the background
+    // the title, and then the stages it loads in the background
     boot: async () => {
-      const stagesIn = () => !(win.GAME && typeof win.GAME.allStagesReady === 'function') || win.GAME.allStagesReady();
+      const stagesIn = (G = win.GAME) => !G || (typeof G.loadedAfterTitle === 'function' ? G.loadedAfterTitle()
+        : typeof G.allStagesReady !== 'function' || G.allStagesReady());
       for (let i = 0; i < 400; i++) {
         if (win.G && win.G.mode === 'title' && stagesIn()) return page;
         await settle(1);

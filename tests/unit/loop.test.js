@@ -178,7 +178,7 @@ test('boot: services in order, loading bar filled then removed, title shown, pic
   for (const p of ['assets/atlas0.png', 'assets/bg_hospital.jpg', 'assets/bg_graveyard.jpg', 'assets/bg_funland_nohead.jpg', 'assets/bg_corridor.jpg',
     'assets/fg_arches.png', 'assets/hell_lava.png', 'assets/bg_hell_nodemon.jpg', 'assets/grave_grass.png', 'assets/anim_hosp_curtain.png',
     'assets/anim_hosp_glass.png', 'assets/anim_hell_falls.png', 'assets/anim_fun_wheel.png', 'assets/anim_fun_fire.png']) images[p] = { width: 4, height: 4 };
-  const page = loadPage({ scripts: ENGINE, globals, images, readyState: 'loading' });
+  const page = loadPage({ scripts: ENGINE, globals, images, readyState: 'loading', stages: 'all' });
   const bar = page.doc.querySelector('#loading .bar').firstElementChild;
   assert.equal(page.run('G.mode'), 'boot');
   await page.settle(30);
@@ -236,7 +236,7 @@ test('hiding the page pauses the music and the fight; showing resumes the music'
 });
 
 test('before the title only its own pictures are asked for, the ones the page head preloads; the stages follow in play order', async () => {
-  const page = loadPage({ scripts: ENGINE, images: {}, readyState: 'loading',
+  const page = loadPage({ scripts: ENGINE, images: {}, readyState: 'loading', stages: 'all',
     globals: { ATLAS: { images: ['assets/atlas0.png', 'assets/atlas1.png'], frames: {} } } });
   await page.settle(30);
   assert.equal(page.run('G.mode'), 'boot');

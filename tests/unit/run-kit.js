@@ -156,7 +156,7 @@ function passable(sim, hits, opts = {}) {
 // The whole page booted to its title, the run unlocked; `press` holds keys across one step.
 async function fullPage(opts = {}) {
   const save = { v: 5, u: 5, e: 1, es: 1, rs: opts.speed || 'normal', rb: opts.bests || {} };
-  const page = loadPage({ storage: { voq_save: JSON.stringify(save), ...(opts.storage || {}) }, ...(opts.page || {}) });
+  const page = loadPage({ storage: { voq_save: JSON.stringify(save), ...(opts.storage || {}) }, stages: 'all', ...(opts.page || {}) });
   await page.boot();
   const w = page.win;
   const sounds = [];

@@ -7,11 +7,12 @@ const { fight, SCRIPTS, coneLays, sheetDraws } = require('./fight-kit');
 
 const WITH_ATLAS = ['js/atlas.js', ...SCRIPTS];
 const HOSPITAL = 0, GRAVEYARD = 1, CORRIDOR = 4;
+const PLACE = { [HOSPITAL]: 'hospital', [GRAVEYARD]: 'graveyard', [CORRIDOR]: 'corridor' };
 
 // The stage just before its boss wave's mark; lockNow() walks the player on so that the camera
 // locks (and the boss wave's set pieces start) in the next step. `lamps` replaces the mount points.
 async function atBoss(si, { lamps, seed, page } = {}) {
-  const f = await fight({ seed, page });
+  const f = await fight({ seed, page: { stages: [PLACE[si]], ...page } });
   const st = f.win.STAGES[si];
   if (lamps) st.lamps = { spr: st.lamps.spr, at: lamps };
   const p = f.stage(si);

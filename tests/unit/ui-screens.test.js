@@ -182,7 +182,7 @@ test('the ending tells its story and returns to the main menu', async () => {
 });
 
 test('stage select: all five stages, locked ones disabled, a choice starts a fresh game there', async () => {
-  const t = await flowPage({ storage: { voq_save: JSON.stringify({ v: 5, u: 3, d: 'hard' }) } });
+  const t = await flowPage({ stages: 'all', storage: { voq_save: JSON.stringify({ v: 5, u: 3, d: 'hard' }) } });
   t.G.nextLife = 60000;
   t.G.score = 777;
   t.GAME.WD.freshGame = false;
@@ -204,7 +204,7 @@ test('stage select: all five stages, locked ones disabled, a choice starts a fre
 });
 
 test('the stage card: "go", black and English, then play after 2100 ms with touch controls if wanted', async () => {
-  const t = await flowPage({ storage: { voq_lang: 'fa', voq_save: JSON.stringify({ v: 5, t: 'on' }) } });
+  const t = await flowPage({ stages: ['hell'], storage: { voq_lang: 'fa', voq_save: JSON.stringify({ v: 5, t: 'on' }) } });
   const shown = [];
   t.w.Input.showTouch = (on, mode) => shown.push([on, mode]);
   let done = 0;
@@ -224,7 +224,7 @@ test('the stage card: "go", black and English, then play after 2100 ms with touc
 });
 
 test('pause: music paused; RESUME, RESTART STAGE and MAIN MENU', async () => {
-  const t = await flowPage();
+  const t = await flowPage({ stages: ['funland'] });
   const pauseMenu = () => { t.G.mode = 'play'; t.G.si = 3; t.UI.pause(); };
   pauseMenu();
   assert.equal(t.G.mode, 'paused');
@@ -248,7 +248,7 @@ test('pause: music paused; RESUME, RESTART STAGE and MAIN MENU', async () => {
 });
 
 test('continue: 9 down to 1, then the final game over; BACK does nothing; CONTINUE spends a credit', async () => {
-  const t = await flowPage();
+  const t = await flowPage({ stages: 'all' });
   const lose = (credits, score) => { t.G.mode = 'over'; t.G.credits = credits; t.G.score = score; t.UI.gameOver(); };
   t.G.best = 100;
   lose(3, 500);
@@ -347,7 +347,7 @@ test('stage clear stays English in Persian; the last stage leads to the ending',
 });
 
 test('endless run speed pick: last speed selected, records shown, a pick starts the run', async () => {
-  const t = await flowPage({ run: true, storage: { voq_save: JSON.stringify({ v: 5, e: 1, es: 1, rb: { fast: 900 }, rs: 'fast' }) } });
+  const t = await flowPage({ run: true, stages: 'all', storage: { voq_save: JSON.stringify({ v: 5, e: 1, es: 1, rb: { fast: 900 }, rs: 'fast' }) } });
   t.$('#b-run').click();
   assert.equal(t.G.mode, 'menu');
   assert.ok(t.$('h2').classList.contains('goldtxt'));
@@ -431,7 +431,7 @@ function rng(seed) {
 }
 
 test('fuzz: every control on every screen never throws and always leaves a way back to the main menu', async () => {
-  const t = await flowPage({ run: true, hp: 55, ...RELEASE, storage: { voq_save: JSON.stringify({ v: 5, u: 5, e: 1, es: 1 }) } });
+  const t = await flowPage({ run: true, hp: 55, stages: 'all', ...RELEASE, storage: { voq_save: JSON.stringify({ v: 5, u: 5, e: 1, es: 1 }) } });
   const { page, G, UI } = t;
   const r = rng(20261215);
   const pick = (a) => a[Math.floor(r() * a.length)];

@@ -4,7 +4,7 @@ import { $, ATL, FR, IMG, ctx } from './core/frame.js';
 import { DIFF, G, TWO, WD } from './core/state.js';
 import { loadSave, runBest, save } from './core/save.js';
 import { clearSpriteCache, effCanvas, eyeGlow, spr, sprH } from './gfx/sprites.js';
-import { allStagesReady, loadStages, loadTitle, needStage, stageProgress, stageReady, titlePictures } from './pictures.js';
+import { allStagesReady, loadStages, loadedAfterTitle, loadTitle, needStage, stageProgress, stageReady, titlePictures } from './pictures.js';
 import { guard, report } from './core/errors.js';
 import { beginClear, dropPlayer2, INTRO, joinPlayer2, startStage } from './world/world.js';
 import { addScore, loseLife } from './hero/score.js';
@@ -125,6 +125,7 @@ const GAME = {
   stageReady,
   stageProgress,
   allStagesReady,
+  loadedAfterTitle,
   nextStage,
   retryStage,
   continueStage,

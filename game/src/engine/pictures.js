@@ -21,6 +21,10 @@ const STAGE_EXTRAS = {
 };
 // Background work yields to the page between pictures made; without idle callbacks, a short timer.
 const IDLE_WAIT_MS = 50;
+// A page told before its scripts run which stage ids to load after the title (a list on this
+// window property) loads only those in the background, the rest when a card asks: a test that
+// plays one stage does not make every stage's frames. A player's page loads them all.
+const AFTER_TITLE = 'VOQ_LOAD_STAGES';
 
 const requested = new Map();   // src -> promise of its settling
 const ready = new Set();       // stage indexes whose pictures and frames are done
@@ -119,9 +123,16 @@ export function loadTitle() {
   });
 }
 
-// Loads every stage after the title, in play order.
+// The stages loaded after the title, in play order: every one unless the page was told a list.
+function afterTitle() {
+  const only = window[AFTER_TITLE];
+  const all = stageList().map((_, i) => i);
+  return Array.isArray(only) ? all.filter((i) => only.includes((stageList()[i] || {}).id)) : all;
+}
+
+// Loads the stages after the title, in play order.
 export function loadStages() {
-  queue = stageList().map((_, i) => i).filter((i) => !ready.has(i));
+  queue = afterTitle().filter((i) => !ready.has(i));
   return work();
 }
 
@@ -135,3 +146,5 @@ export function needStage(i) {
 export const stageReady = (i) => ready.has(i) || !stageList()[i];
 export const stageProgress = (i) => (stageReady(i) ? 1 : progress.get(i) || 0);
 export const allStagesReady = () => stageList().every((_, i) => ready.has(i));
+// whether the stages loaded after the title are in (all of them on a player's page)
+export const loadedAfterTitle = () => afterTitle().every((i) => ready.has(i));
