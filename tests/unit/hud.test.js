@@ -211,3 +211,35 @@ test('the title backdrop glides per drawn frame and turns at its ends; logo in t
   assert.ok(top > 1240 && top < 1241, 'turns just past 1240');
   assert.ok(xs[xs.length - 1] < top, 'and glides back');
 });
+
+test('two players: player 2 mirrored on the right, both scores in the middle, the enemy bar below, PRESS START only when out', async () => {
+  const f = await fight();
+  f.G.players = 2;
+  f.G.p2 = { score: 77, lives: 2, nextLife: 20000, out: false };
+  f.G.score = 1234;
+  f.GAME.startStage(0);   // the wake-up: player 2 waits for it, he is not out
+  const p2 = f.WD.player2;
+  p2.hp = 50;
+  let fr = frame(f);
+  assert.equal(fr.text('PRESS START'), undefined);
+  assert.deepEqual([fr.text('0001234').y, fr.text('0000077').y, fr.text('0001234').scale], [4, 22, 2]);
+  const names = fr.texts.filter((t) => t.text === 'KESTRUN');
+  assert.deepEqual(names.map((t) => [t.x, t.align]), [[68, 'left'], [960 - 68, 'right']]);
+  assert.deepEqual([fr.text('x2').x, fr.text('x2').align], [960 - 285, 'right']);
+  // his health fills from the right end of his bar
+  assert.deepEqual(rects(fr, '#ffd23a').at(-1), [960 - 68 - 126, 24, 126, 12]);
+  const e = f.dbg.spawnEnemy('zA', 1);
+  f.WD.lastEnemy = e;
+  f.WD.lastEnemyT = 100;
+  fr = frame(f);
+  assert.deepEqual([fr.text(e.name).x, fr.text(e.name).y, fr.text(e.name).align], [480, 60, 'center']);
+  // out of lives with continues left: his panel says how to come back, and blinks
+  f.G.p2.out = true;
+  f.G.credits = 2;
+  f.G.t = 32;
+  fr = frame(f);
+  assert.deepEqual([fr.text('PRESS START').x, fr.text('PRESS START').align], [960 - 68, 'right']);
+  f.G.credits = 0;
+  fr = frame(f);
+  assert.ok(fr.text('OUT') && !fr.text('PRESS START'));
+});

@@ -2,7 +2,7 @@
 import { has } from '../../shared/services.js';
 import { $, ATL, FR, H, W, clamp, cv, rnd } from '../core/frame.js';
 import { F_SHEET } from '../../shared/atlas-frame.js';
-import { G, WD, sceneT } from '../core/state.js';
+import { G, WD, bookOf, sceneT } from '../core/state.js';
 import { spr } from '../gfx/sprites.js';
 import { newCanvas, paintRows } from '../gfx/pixels.js';
 import { CLEAR_SCREEN_AT, CLEAR_TEXT_FROM } from '../world/world.js';
@@ -243,8 +243,8 @@ function shownEnemy() {
   const le = WD.lastEnemy;
   return le && WD.lastEnemyT > 0 && !le.boss ? le : null;
 }
-// with two players, a player out of lives: his hero is not in the fight
-const sitsOut = (p) => G.players === 2 && !WD.players.includes(p);
+// with two players, a player out of lives (not one waiting for the wake-up to end)
+const sitsOut = (p) => G.players === 2 && !!bookOf(p).out;
 
 function panelKey(p, book) {
   const idle = p.frame('idle'), f = FR[idle];
