@@ -40,17 +40,9 @@ const SCENARIOS = [
 // Runs in the page: plays one scenario and gives back the pixel hashes of its frames (FNV-1a over
 // the canvas's bytes) and the last frame as a data URL.
 function play(s) {
-  const mulberry = (seed) => {
-    let a = seed >>> 0;
-    return () => {
-      a = (a + 0x6d2b79f5) >>> 0;
-      let t = a;
-      t = Math.imul(t ^ (t >>> 15), t | 1);
-      t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
-      return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
-    };
-  };
   const { G, WD, GAME, RUN, Input } = window;
+  // the run's own seeded source (mulberry32), the one the unit tests' fights use too
+  const mulberry = RUN.dbg.seeded;
   const ctx = GAME.ctx;
   const hash = () => {
     const d = ctx.getImageData(0, 0, ctx.canvas.width, ctx.canvas.height).data;
