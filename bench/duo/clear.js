@@ -37,7 +37,7 @@ function seatsOver(w) {
 }
 
 async function clearSteps(stage, players, seed) {
-  const page = loadPage({ scripts: SCRIPTS, images: {}, random: seeded(seed) });
+  const page = loadPage({ scripts: SCRIPTS, images: {}, random: seeded(seed), stages: 'all' });
   await page.boot();
   const w = page.win;
   w.GAME.assist.set('invincible', true);

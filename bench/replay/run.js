@@ -108,7 +108,7 @@ function runLine(w, sounds) {
 // ---- the scenarios ----
 
 async function openPage(seed) {
-  const page = loadPage({ scripts: SCRIPTS, images: {}, random: seeded(seed) });
+  const page = loadPage({ scripts: SCRIPTS, images: {}, random: seeded(seed), stages: 'all' });
   await page.boot();
   const w = page.win;
   const sounds = [];
