@@ -5,7 +5,7 @@ import { call } from '../../shared/services.js';
 import { W, clamp } from '../core/frame.js';
 import { G, WD, bookOf } from '../core/state.js';
 import { setMode } from '../core/mode.js';
-import { sfx } from '../core/kit.js';
+import { diffRow, sfx } from '../core/kit.js';
 import { fxText } from '../actors/actors.js';
 
 export const LIFE_EVERY = 20000;
@@ -29,8 +29,10 @@ export function addScore(v, by) {
   }
 }
 
-// The heroes still in the fight, and whether a seat's player is out of lives (two players only).
-export const inPlay = (p) => WD.players.includes(p);
+// Player 2's score record as a game gives it him: no score, the difficulty's lives.
+export const freshBook = () => ({ score: 0, lives: diffRow().lives, nextLife: LIFE_EVERY, out: false });
+
+// whether a seat's player is out of lives (two players only)
 export const isOut = (seat) => !!bookOf({ seat }).out;
 
 // A player out of lives while the other plays: his hero leaves the fight until he comes back with a

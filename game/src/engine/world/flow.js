@@ -2,7 +2,7 @@
 import { call, has } from '../../shared/services.js';
 import { G, WD } from '../core/state.js';
 import { save } from '../core/save.js';
-import { LIFE_EVERY } from '../hero/score.js';
+import { LIFE_EVERY, freshBook } from '../hero/score.js';
 import { diffRow } from '../core/kit.js';
 import { stageList } from '../../shared/stages.js';
 import { startStage } from './world.js';
@@ -22,7 +22,7 @@ export function newGame(si, players) {
   G.credits = diffRow().credits;
   G.nextLife = LIFE_EVERY;
   G.players = players === 2 ? 2 : 1;
-  G.p2 = G.players === 2 ? { score: 0, lives: diffRow().lives, nextLife: LIFE_EVERY, out: false } : null;
+  G.p2 = G.players === 2 ? freshBook() : null;
   G.out = false;
   if (G.players === 2) {
     call('Input', 'join', 'auto');

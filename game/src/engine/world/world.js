@@ -7,7 +7,7 @@ import { ask, clampY, diffRow, heroes, inp, sfx } from '../core/kit.js';
 import { stageList } from '../../shared/stages.js';
 import { spawnEnemy } from '../actors/kinds.js';
 import { HERO, Player } from '../hero/player.js';
-import { LIFE_EVERY, isOut } from '../hero/score.js';
+import { freshBook, isOut } from '../hero/score.js';
 import { mergedControls, seatControls } from '../core/controls.js';
 import { freshFight } from '../core/assist.js';
 import { Bullet } from '../things/projectiles.js';
@@ -34,8 +34,8 @@ const CARRY_LEAST = 60;
 const SHAKE_FADE = 0.86, SHAKE_LEAST = 0.4;
 const COIN = 0.5;                      // an even chance: which of two colours
 const DROP_IN_Z = 260, DROP_IN_INVUL = 60;
-// A second hero drops in `beside` px from the first (behind him where the screen has room), `front` px
-// nearer; the camera lets the leading hero go no further than keeps the other `edge` px inside.
+// A second hero drops in `beside` px from the first (behind him where the screen keeps `room` px
+// before its left edge, else ahead of him), `front` px nearer.
 const JOIN = { beside: 70, room: 60, front: 16 };
 
 // The wake-up intro: [frame, steps]; 36 entries, 330 steps.
@@ -169,7 +169,7 @@ export function joinPlayer2(device) {
   if (!WD.stage || !WD.player) return false;
   call('Input', 'join', device);
   G.players = 2;
-  G.p2 = { score: 0, lives: diffRow().lives, nextLife: LIFE_EVERY, out: false };
+  G.p2 = freshBook();
   call('Input', 'setPlayers', 2);
   call('COSTUME', 'build', false, 2);
   WD.player.ctl = seatControls(1);
